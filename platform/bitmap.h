@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/frame_format.h"
+
+namespace vantelor {
+
+// One palette entry, in the byte order of a BMP colour table.
+struct PaletteEntry {
+  std::uint8_t Blue = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Red = 0;
+  std::uint8_t Reserved = 0;
+  friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+};
+
+struct Colour {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// A decoded picture in memory: scan line 0 is the top row, each line padded to 4 bytes.
+//
+// Storage by format:
+//   Bit1, Bit4, Bit8: packed palette indices (most significant bits first), with Palette().
+//   Bit15, Bit16: 16-bit little-endian pixels; Bit16 decodes through Masks().
+//   Bit24: blue, green, red.  Bit32: blue, green, red, unused.
+//   Custom: stored already decoded as 32-bit blue, green, red, unused; only the label differs.
+//   Device: empty, 0 x 0.
+class Bitmap {
+ public:
+  Bitmap() = default;
+
+  // Replaces the whole content with a picture of the given format and size, all bytes zero.
+  void Reset(FrameFormat format, std::int32_t width, std::int32_t height);
+  // Back to the empty device bitmap.
+  void Clear();
+
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  FrameFormat Format() const { return format_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  std::size_t Stride() const { return stride_; }
+
+  std::span<const std::uint8_t> ScanLine(std::int32_t row) const;
+  std::span<std::uint8_t> MutableScanLine(std::int32_t row);
+
+  const std::vector<PaletteEntry>& Palette() const { return palette_; }
+  void SetPalette(std::vector<PaletteEntry> palette) { palette_ = std::move(palette); }
+  // Red, green, blue masks of a Bit16 picture.
+  const std::array<std::uint32_t, 3>& Masks() const { return masks_; }
+  void SetMasks(const std::array<std::uint32_t, 3>& masks) { masks_ = masks; }
+
+  // The colour of one pixel, whatever the format (for the preview and the conversions).
+  Colour PixelColour(std::int32_t x, std::int32_t y) const;
+
+  // Loads a BMP file, replacing the whole content. Throws BitmapError:
+  // "Cannot open file %s" when it cannot be read, "Bitmap image is not valid" for anything broken.
+  void LoadFromFile(const std::string& path);
+  // The same from bytes already in memory.
+  void LoadFromMemory(std::span<const std::uint8_t> bytes);
+
+  // To 8 bits against the grey camera palette (see GreyCameraPalette); an 8-bit picture is left as it is.
+  void ConvertTo8Bit();
+  // To 32 bits (blue, green, red, 0); a Bit32 picture is left as it is, Custom and Device are relabelled.
+  void ConvertTo32Bit();
+
+ private:
+  FrameFormat format_ = FrameFormat::Device;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::size_t stride_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<PaletteEntry> palette_;
+  std::array<std::uint32_t, 3> masks_{0xF800, 0x07E0, 0x001F};
+};
+
+// Bits per pixel of the storage of a format (Custom is stored at 32).
+int StorageBitsPerPixel(FrameFormat format);
+
+// Entries 0 to 63 are the black-and-white camera's grey levels, entry i being round(255 x (63 - i) / 63);
+// entries 64 to 255 are black.
+const std::vector<PaletteEntry>& GreyCameraPalette();
+// The grey entry nearest the mean of red, green and blue.
+std::uint8_t NearestGreyIndex(Colour colour);
+
+}  // namespace vantelor
