@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "frames/frame_state.h"
+#include "frames/frame_view.h"
+
+namespace vantelor {
+
+// The label of a format in the status box: "24 bits", "1 bit ! non supporté !", ...
+std::string FormatLabel(FrameFormat format);
+
+// Loads the BMP at `path` into CurrentFrame as the colour mode asks: mode 0 brings every frame to
+// 8 bits (an 8-bit frame keeps its indices), modes 1 and 2 keep the file's format, any other mode
+// loads nothing.
+void LoadFrame(FrameState& frame, const std::string& path, int colourMode);
+
+// Loads CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview,
+// normalises device and custom formats to 32 bits and appends " Format: " and the label.
+void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view);
+
+// Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:
+// anything but 24- and 32-bit) to 32 bits, so that its samples are its colours.
+void PrepareFrameForSamples(FrameState& frame, int colourMode);
+
+}  // namespace vantelor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace vantelor {
+
+// The one frame held in memory, its path and its size. The window owns one for its lifetime and hands
+// it to every run; only ShowCurrentFrame changes FrameWidth and FrameHeight.
+struct FrameState {
+  Bitmap CurrentFrame;
+  std::string CurrentFramePath;
+  std::int32_t FrameWidth = 0;
+  std::int32_t FrameHeight = 0;
+};
+
+}  // namespace vantelor

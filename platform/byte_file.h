@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vantelor {
+
+// An output file that appears under its final name only when it is complete. It is written to a
+// temporary file in the same folder; Commit() renames it over the target. Without Commit() (an error,
+// an early return) the temporary is removed and an earlier file of that name is left as it was.
+// Every failure raises IoError with the system's code.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&&) = delete;
+
+  // Writes all the bytes in one call.
+  void Write(std::span<const std::uint8_t> bytes);
+  // Closes the temporary and renames it over the final path.
+  void Commit();
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  void Discard() noexcept;
+
+  std::string path_;
+  std::string temporaryPath_;
+  int fd_ = -1;
+};
+
+// Commits several files together once all of them are complete: each is renamed in turn.
+void CommitAll(std::span<OutputFile> files);
+
+}  // namespace vantelor

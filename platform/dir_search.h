@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantelor {
+
+struct FoundFile {
+  std::string Name;                 // without its folder
+  std::int64_t LastWriteSeconds = 0;  // seconds since 1970-01-01 UTC, whole seconds
+};
+
+// The files of `folder` whose names match `prefix` + "*" + `extension` without regard to letter case:
+// regular files only, hidden files (a leading ".") skipped. They come in the order in which Windows
+// lists an NTFS folder: by name, letter case ignored. A folder that does not exist gives no file.
+std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& prefix, const std::string& extension);
+
+// Whether `a` sorts before `b` in that order.
+bool NameOrderLess(const std::string& a, const std::string& b);
+
+bool FileExists(const std::string& path);    // a regular file, not a folder
+bool FolderExists(const std::string& path);
+
+// The separator that ends a folder path on this platform.
+constexpr char kPathSeparator =
+#ifdef _WIN32
+    '\\';
+#else
+    '/';
+#endif
+
+}  // namespace vantelor
