@@ -26,24 +26,40 @@ std::u16string OrderKey(const std::string& name) {
   return key;
 }
 
-bool StartsWithNoCase(const std::u16string& text, const std::u16string& start) {
-  return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin());
-}
-
-bool EndsWithNoCase(const std::u16string& text, const std::u16string& end) {
-  return text.size() >= end.size() && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()));
+// Iterative matching with one remembered star: linear in practice, never exponential.
+bool MatchKeys(const std::u16string& pattern, const std::u16string& name) {
+  std::size_t p = 0, n = 0, starP = std::u16string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::u16string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
 }
 
 }  // namespace
 
 bool NameOrderLess(const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); }
 
-std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& prefix, const std::string& extension) {
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  return MatchKeys(OrderKey(pattern), OrderKey(name));
+}
+
+std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern) {
   std::vector<FoundFile> found;
   DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
   if (dir == nullptr) return found;
-  const std::u16string prefixKey = OrderKey(prefix);
-  const std::u16string extensionKey = OrderKey(extension);
+  const std::u16string patternKey = OrderKey(pattern);
   std::string base = folder;
   if (base.empty() || base.back() != '/') base += '/';
 
@@ -52,8 +68,7 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
     const std::u16string key = OrderKey(name);
-    if (key.size() < prefixKey.size() + extensionKey.size()) continue;
-    if (!StartsWithNoCase(key, prefixKey) || !EndsWithNoCase(key, extensionKey)) continue;
+    if (!MatchKeys(patternKey, key)) continue;
     struct stat info{};
     if (stat((base + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     keyed.push_back({key, FoundFile{name, static_cast<std::int64_t>(info.st_mtim.tv_sec)}});

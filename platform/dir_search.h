@@ -11,10 +11,14 @@ struct FoundFile {
   std::int64_t LastWriteSeconds = 0;  // seconds since 1970-01-01 UTC, whole seconds
 };
 
-// The files of `folder` whose names match `prefix` + "*" + `extension` without regard to letter case:
-// regular files only, hidden files (a leading ".") skipped. They come in the order in which Windows
-// lists an NTFS folder: by name, letter case ignored. A folder that does not exist gives no file.
-std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& prefix, const std::string& extension);
+// The files of `folder` whose names match the wildcard `pattern` ("*" any run, "?" one character)
+// without regard to letter case: regular files only, hidden files (a leading ".") skipped. They come in
+// the order in which Windows lists an NTFS folder: by name, letter case ignored. A folder that does not
+// exist gives no file.
+std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern);
+
+// Whether `name` matches the wildcard `pattern`, letter case ignored.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // Whether `a` sorts before `b` in that order.
 bool NameOrderLess(const std::string& a, const std::string& b);

@@ -12,6 +12,8 @@ struct IntCase {
   std::optional<std::int32_t> value;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class IntTextTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntTextTest, FollowsTheIntegerRule) {

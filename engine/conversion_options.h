@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/date_time.h"
+
+namespace vantelor {
+
+// Every setting a run reads, taken from the window's controls (or the command line) when it starts.
+struct ConversionOptions {
+  std::string FilmFolder = DefaultFilmFolder();
+  std::string InputPrefix = "img";
+  std::string OutputFolder;
+  bool KeepFrameName = false;
+  std::string OutputPrefix = "i";
+  bool FixedWidth = false;
+  std::string NumberWidth = "2";
+  int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
+  bool PicOutput = true;
+  bool FitsOutput = false;
+  int FitsDepth = 8;   // 8 or 16
+  std::string ObjectName;
+  std::string Telescope;
+  std::string Instrument = "QuickCam";
+  std::string Observer;
+  std::string Comment;
+  bool ManualObsTime = false;
+  DateTime ManualDate = 0;  // its whole days are the date in UT
+  DateTime ManualTime = 0;  // its time of day is the time in UT
+
+  // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.
+  static std::string DefaultFilmFolder();
+};
+
+}  // namespace vantelor
