@@ -1,5 +1,7 @@
 #include "cli/terminal_host.h"
 
+#include <cctype>
+
 namespace vantelor {
 
 TerminalHost::~TerminalHost() { Flush(); }
@@ -11,6 +13,7 @@ void TerminalHost::SetStatus(const std::string& text) {
 }
 
 void TerminalHost::Flush() {
+  bar_.Erase();
   if (hasPending_ && !quiet_) {
     std::fputs(pending_.c_str(), out_);
     std::fputc('\n', out_);
@@ -23,6 +26,25 @@ void TerminalHost::Flush() {
 OverwriteAnswer TerminalHost::AskOverwrite(const std::string& path) {
   Flush();
   return asker_(path);
+}
+
+OverwriteAnswer AskOnTerminal(const std::string& path, std::FILE* in, std::FILE* out) {
+  for (;;) {
+    std::fprintf(out, "Remplacer le fichier %s ? [Y]es / [n]o / [a]ll ", path.c_str());
+    std::fflush(out);
+    char line[64];
+    if (std::fgets(line, sizeof line, in) == nullptr) {
+      std::fputc('\n', out);
+      return OverwriteAnswer::No;
+    }
+    std::string answer;
+    for (const char* p = line; *p != '\0' && *p != '\n'; ++p) {
+      if (!std::isspace(static_cast<unsigned char>(*p))) answer += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+    if (answer.empty() || answer == "y" || answer == "yes" || answer == "o" || answer == "oui") return OverwriteAnswer::Yes;
+    if (answer == "n" || answer == "no" || answer == "non") return OverwriteAnswer::No;
+    if (answer == "a" || answer == "all" || answer == "t" || answer == "tous") return OverwriteAnswer::All;
+  }
 }
 
 }  // namespace vantelor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/conversion_options.h"
+
+namespace vantelor {
+
+enum class OverwritePolicy { Ask, All, Never, Skip };
+
+struct CommandLine {
+  ConversionOptions Options;
+  OverwritePolicy Overwrite = OverwritePolicy::Never;
+  bool DryRun = false;
+  bool Quiet = false;
+  bool SaveSettings = false;
+  bool OutputGiven = false;
+};
+
+constexpr int kExitDone = 0;
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 3;
+
+// Reads the arguments over `line`, whose options already hold the defaults. Returns an exit code when the
+// command ends here (help, version, a usage error), nothing when the run goes on.
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bool interactive);
+
+}  // namespace vantelor
