@@ -306,14 +306,14 @@ void AppendHex(const RegValue& value, std::string& line, std::string& out) {
       type.insert(type.begin(), kDigits[t & 0xF]);
       t >>= 4;
     } while (t != 0);
-    line += type + "):";
+    line.append(type).append("):");
   }
   for (std::size_t i = 0; i < value.Data.size(); ++i) {
     std::string token{kDigits[value.Data[i] >> 4], kDigits[value.Data[i] & 0xF]};
     if (i + 1 < value.Data.size()) token.push_back(',');
     // Room must stay for the "\" that ends a wrapped line.
     if (i > 0 && line.size() + token.size() + 1 > kLineWidth) {
-      out += line + "\\\n";
+      out.append(line).append("\\\n");
       line = "  ";
     }
     line += token;
@@ -333,12 +333,12 @@ bool SameValueName(std::string_view a, std::string_view b) {
 RegParseResult ParseRegFile(std::string_view text) { return Parser(text).Run(); }
 
 std::string FormatRegFile(const RegFile& file) {
-  std::string out = std::string(kHeader4) + "\n\n";
-  out += "[" + file.KeyName + "]\n";
+  std::string out(kHeader4);
+  out.append("\n\n[").append(file.KeyName).append("]\n");
   for (const RegValue& value : file.Values) {
     std::string line;
     if (value.Name.empty()) {
-      line = "@";
+      line.push_back('@');
     } else {
       AppendQuoted(value.Name, line);
     }
@@ -355,7 +355,7 @@ std::string FormatRegFile(const RegFile& file) {
     } else {
       AppendHex(value, line, out);
     }
-    out += line + "\n";
+    out.append(line).push_back('\n');
   }
   out += "\n";
   return out;

@@ -132,42 +132,42 @@ std::string StoredSettings::DefaultFilmDir() {
 #endif
 }
 
-std::string& StoredSettings::TextField(SettingText which) {
+template <class Self>
+auto& StoredSettings::TextField(Self& self, SettingText which) {
   switch (which) {
-    case SettingText::FilmDir: return FilmDir;
-    case SettingText::Comment: return Comment;
-    case SettingText::Object: return Object;
-    case SettingText::Telescop: return Telescop;
-    case SettingText::Instrume: return Instrume;
-    case SettingText::Observer: return Observer;
-    case SettingText::Prefixe1: return Prefixe1;
-    case SettingText::Prefixe2: return Prefixe2;
-    case SettingText::Longueur2: return Longueur2;
+    case SettingText::FilmDir: return self.FilmDir;
+    case SettingText::Comment: return self.Comment;
+    case SettingText::Object: return self.Object;
+    case SettingText::Telescop: return self.Telescop;
+    case SettingText::Instrume: return self.Instrume;
+    case SettingText::Observer: return self.Observer;
+    case SettingText::Prefixe1: return self.Prefixe1;
+    case SettingText::Prefixe2: return self.Prefixe2;
+    case SettingText::Longueur2: return self.Longueur2;
   }
-  return FilmDir;
+  return self.FilmDir;
 }
 
-bool& StoredSettings::BoxField(SettingBox which) {
+template <class Self>
+auto& StoredSettings::BoxField(Self& self, SettingBox which) {
   switch (which) {
-    case SettingBox::FormatPIC: return FormatPIC;
-    case SettingBox::FormatFITS: return FormatFITS;
-    case SettingBox::FormatFITS8: return FormatFITS8;
-    case SettingBox::FormatFITS16: return FormatFITS16;
-    case SettingBox::Suffixe2: return Suffixe2;
-    case SettingBox::DateObs: return DateObs;
-    case SettingBox::NomFixe: return NomFixe;
+    case SettingBox::FormatPIC: return self.FormatPIC;
+    case SettingBox::FormatFITS: return self.FormatFITS;
+    case SettingBox::FormatFITS8: return self.FormatFITS8;
+    case SettingBox::FormatFITS16: return self.FormatFITS16;
+    case SettingBox::Suffixe2: return self.Suffixe2;
+    case SettingBox::DateObs: return self.DateObs;
+    case SettingBox::NomFixe: return self.NomFixe;
   }
-  return FormatPIC;
+  return self.FormatPIC;
 }
 
-std::string StoredSettings::Text(SettingText which) const {
-  return const_cast<StoredSettings*>(this)->TextField(which);
-}
+std::string StoredSettings::Text(SettingText which) const { return TextField(*this, which); }
 
-void StoredSettings::SetText(SettingText which, const std::string& text) { TextField(which) = text; }
+void StoredSettings::SetText(SettingText which, const std::string& text) { TextField(*this, which) = text; }
 
-bool StoredSettings::Checked(SettingBox which) const { return const_cast<StoredSettings*>(this)->BoxField(which); }
+bool StoredSettings::Checked(SettingBox which) const { return BoxField(*this, which); }
 
-void StoredSettings::SetChecked(SettingBox which, bool checked) { BoxField(which) = checked; }
+void StoredSettings::SetChecked(SettingBox which, bool checked) { BoxField(*this, which) = checked; }
 
 }  // namespace vantelor

@@ -73,8 +73,11 @@ class StoredSettings : public SettingsControls {
   int Couleur = 1;
 
  private:
-  std::string& TextField(SettingText which);
-  bool& BoxField(SettingBox which);
+  // One lookup for the const and the changing accessors.
+  template <class Self>
+  static auto& TextField(Self& self, SettingText which);
+  template <class Self>
+  static auto& BoxField(Self& self, SettingBox which);
 };
 
 }  // namespace vantelor
