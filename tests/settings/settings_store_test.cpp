@@ -1,0 +1,322 @@
+#include "ui/settings_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "platform/reg_file.h"
+#include "platform/registry.h"
+#include "tests/support/config_home.h"
+
+namespace vantelor {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+const char* BoxName(SettingBox box) {
+  switch (box) {
+    case SettingBox::FormatPIC: return "FormatPIC";
+    case SettingBox::FormatFITS: return "FormatFITS";
+    case SettingBox::FormatFITS8: return "FormatFITS8";
+    case SettingBox::FormatFITS16: return "FormatFITS16";
+    case SettingBox::Suffixe2: return "Suffixe2";
+    case SettingBox::DateObs: return "DateObs";
+    case SettingBox::NomFixe: return "NomFixe";
+  }
+  return "?";
+}
+
+// Logs every state change and click rule the store asks for.
+class RecordingSettings : public StoredSettings {
+ public:
+  void SetChecked(SettingBox box, bool checked) override {
+    Log.push_back(std::string("Set ") + BoxName(box) + (checked ? "=1" : "=0"));
+    StoredSettings::SetChecked(box, checked);
+  }
+  void RunClickRule(SettingBox box) override { Log.push_back(std::string("Rule ") + BoxName(box)); }
+
+  std::vector<std::string> Log;
+};
+
+// Every field as text, so two settings compare with a readable difference.
+std::vector<std::string> Snapshot(const StoredSettings& s) {
+  return {"FilmDir=" + s.FilmDir,        "Comment=" + s.Comment,
+          "Object=" + s.Object,          "Telescop=" + s.Telescop,
+          "Instrume=" + s.Instrume,      "Observer=" + s.Observer,
+          "Prefixe1=" + s.Prefixe1,      "Prefixe2=" + s.Prefixe2,
+          "Longueur2=" + s.Longueur2,    "PicDir=" + s.PicDir,
+          "FormatPIC=" + std::to_string(s.FormatPIC),
+          "FormatFITS=" + std::to_string(s.FormatFITS),
+          "FormatFITS8=" + std::to_string(s.FormatFITS8),
+          "FormatFITS16=" + std::to_string(s.FormatFITS16),
+          "Suffixe2=" + std::to_string(s.Suffixe2),
+          "DateObs=" + std::to_string(s.DateObs),
+          "NomFixe=" + std::to_string(s.NomFixe),
+          "Couleur=" + std::to_string(s.Couleur)};
+}
+
+std::string HexList(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : std::string(text) + '\0') {
+    if (!out.empty()) out += ',';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0xF];
+  }
+  return out;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  testing::ScopedConfigHome home_;
+};
+
+TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
+  StoredSettings s;
+  EXPECT_EQ(s.FilmDir, std::string(std::getenv("HOME")) + "/QuickCam/film");
+  EXPECT_EQ(Snapshot(s), (std::vector<std::string>{
+                             "FilmDir=" + s.FilmDir, "Comment=", "Object=", "Telescop=", "Instrume=QuickCam",
+                             "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
+                             "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
+                             "NomFixe=0", "Couleur=1"}));
+}
+
+TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
+  RecordingSettings s;
+  EXPECT_EQ(LoadSettings(s), "");
+  EXPECT_THAT(s.Log, IsEmpty());
+  EXPECT_EQ(Snapshot(s), Snapshot(StoredSettings()));
+  EXPECT_FALSE(std::filesystem::exists(home_.Dir() / "Selvarin"));  // loading never creates the key
+}
+
+TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
+  StoredSettings changed;
+  changed.FilmDir = "  C:\\Program Files\\\"film\"\\  ";
+  changed.Comment = std::string(70, 'c');
+  changed.Object = "  Nébuleuse d'Orion — été ";
+  changed.Telescop = "\t T ";
+  changed.Instrume = "";
+  changed.Observer = "\\\\serveur\\\"";
+  changed.Prefixe1 = "img ";
+  changed.Prefixe2 = " out";
+  changed.Longueur2 = "abc";
+  changed.PicDir = "/tmp/sortie dir/";
+  changed.FormatPIC = false;
+  changed.FormatFITS = true;
+  changed.FormatFITS8 = false;
+  changed.FormatFITS16 = true;
+  changed.Suffixe2 = true;
+  changed.DateObs = true;
+  changed.NomFixe = true;
+  changed.Couleur = -1;
+
+  StoredSettings onlyEight;  // the defaults, with the other depth and colour choices
+  onlyEight.Couleur = 2;
+  onlyEight.PicDir = "/x";
+
+  for (const StoredSettings* saved : {&changed, &onlyEight}) {
+    SaveSettings(*saved);
+    StoredSettings loaded;
+    loaded.PicDir = LoadSettings(loaded);
+    EXPECT_EQ(Snapshot(loaded), Snapshot(*saved));
+  }
+
+  RegParseResult file = ParseRegFile(testing::ScopedConfigHome::ReadFile(home_.StoreFile()));
+  ASSERT_TRUE(file.Ok());
+  std::vector<std::string> names;
+  for (const RegValue& value : file.File.Values) names.push_back(value.Name);
+  EXPECT_THAT(names, ElementsAre("PICdir", "FilmDir", "Comment", "FormatPIC", "FormatFITS", "FormatFITS8",
+                                 "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
+                                 "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe"));
+}
+
+TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {
+  StoredSettings s;
+  s.Couleur = -1;
+  s.Longueur2 = "3";
+  SaveSettings(s);
+  Registry registry;
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
+  EXPECT_EQ(registry.ReadString("Longueur2"), "3");  // a text, not a number
+  EXPECT_EQ(registry.ReadInteger("Couleur"), -1);
+  EXPECT_EQ(registry.ReadInteger("FormatPIC"), 1);
+  EXPECT_EQ(registry.ReadInteger("NomFixe"), 0);
+  EXPECT_THAT(testing::ScopedConfigHome::ReadFile(home_.StoreFile()),
+              ::testing::HasSubstr("\"Couleur\"=dword:ffffffff\n"));
+}
+
+TEST_F(SettingsStoreTest, ColourIndexIsKeptWithinTheThreeItems) {
+  const std::pair<std::int32_t, int> cases[] = {{-1, -1}, {0, 0}, {2, 2}, {5, 2}, {7, 2}, {-9, -1}, {INT32_MIN, -1}};
+  for (auto [stored, shown] : cases) {
+    {
+      Registry registry;
+      ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
+      registry.WriteInteger("Couleur", stored);
+    }
+    RecordingSettings s;
+    LoadSettings(s);
+    EXPECT_EQ(s.Couleur, shown) << "stored " << stored;
+    EXPECT_THAT(s.Log, IsEmpty());
+  }
+}
+
+struct DepthCase {
+  bool Stored8, Stored16;
+  bool Initial8, Initial16;
+  bool Final8, Final16;
+  std::vector<std::string> Log;
+};
+
+TEST_F(SettingsStoreTest, DepthButtonsStayComplementaryInLoadOrder) {
+  const DepthCase cases[] = {
+      {true, false, true, false, true, false, {}},
+      {false, true, true, false, false, true,
+       {"Set FormatFITS8=0", "Set FormatFITS16=1", "Set FormatFITS8=0", "Rule FormatFITS16"}},
+      {true, true, true, false, false, true, {"Set FormatFITS16=1", "Set FormatFITS8=0", "Rule FormatFITS16"}},
+      {false, false, true, false, false, false, {"Set FormatFITS8=0"}},
+      {true, false, false, true, true, false, {"Set FormatFITS8=1", "Set FormatFITS16=0", "Rule FormatFITS8"}},
+      {false, false, false, true, false, false, {"Set FormatFITS16=0"}},
+  };
+  for (const DepthCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stored " << c.Stored8 << c.Stored16 << " on " << c.Initial8 << c.Initial16);
+    // The file lists 16 first: the order of loading is the store's, not the file's.
+    home_.WriteStore(std::string("\"FormatFITS16\"=dword:0000000") + (c.Stored16 ? "1" : "0") +
+                     "\n\"FormatFITS8\"=dword:0000000" + (c.Stored8 ? "1" : "0") + "\n");
+    RecordingSettings s;
+    s.FormatFITS8 = c.Initial8;
+    s.FormatFITS16 = c.Initial16;
+    LoadSettings(s);
+    EXPECT_EQ(s.FormatFITS8, c.Final8);
+    EXPECT_EQ(s.FormatFITS16, c.Final16);
+    EXPECT_THAT(s.Log, ElementsAreArray(c.Log));
+  }
+}
+
+TEST_F(SettingsStoreTest, CheckBoxRulesRunOnlyOnChangeAndInLoadOrder) {
+  home_.WriteStore(
+      "\"NomFixe\"=dword:00000001\n\"Date-Obs\"=dword:00000000\n\"Suffixe2\"=dword:00000007\n"
+      "\"FormatFITS\"=dword:00000001\n\"FormatPIC\"=dword:00000001\n\"Couleur\"=dword:00000000\n"
+      "\"Comment\"=\"c\"\n");
+  RecordingSettings s;
+  LoadSettings(s);
+  EXPECT_THAT(s.Log, ElementsAre("Set FormatFITS=1", "Rule FormatFITS", "Set Suffixe2=1", "Rule Suffixe2",
+                                 "Set NomFixe=1", "Rule NomFixe"));
+
+  s.Log.clear();
+  LoadSettings(s);  // the same values again change nothing
+  EXPECT_THAT(s.Log, IsEmpty());
+}
+
+struct WrongTypeCase {
+  const char* Lines;
+  const char* Message;
+  std::optional<SettingText> Loaded;   // stored as "L", before the failing value
+  std::optional<SettingText> Skipped;  // stored as "S", after it, so it keeps its default
+};
+
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeStopsTheLoadThere) {
+  const WrongTypeCase cases[] = {
+      {"\"FilmDir\"=dword:00000001\n\"Comment\"=\"S\"\n", "Invalid data type for 'FilmDir'", std::nullopt,
+       SettingText::Comment},
+      {"\"Comment\"=\"L\"\n\"FormatPIC\"=\"1\"\n\"Object\"=\"S\"\n", "Invalid data type for 'FormatPIC'",
+       SettingText::Comment, SettingText::Object},
+      {"\"Observer\"=\"L\"\n\"Couleur\"=hex:01,02,03,04,05\n\"Prefixe1\"=\"S\"\n", "Failed to get data for 'Couleur'",
+       SettingText::Observer, SettingText::Prefixe1},
+      {"\"Longueur2\"=\"L\"\n\"NomFixe\"=hex(2):31,00\n", "Invalid data type for 'NomFixe'", SettingText::Longueur2,
+       std::nullopt},
+  };
+  for (const WrongTypeCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    home_.WriteStore(c.Lines);
+    RecordingSettings s;
+    const StoredSettings defaults;
+    EXPECT_THAT([&] { LoadSettings(s); }, ThrowsMessage<RegistryError>(StrEq(c.Message)));
+    if (c.Loaded) {
+      EXPECT_EQ(s.Text(*c.Loaded), "L");
+    }
+    if (c.Skipped) {
+      EXPECT_EQ(s.Text(*c.Skipped), defaults.Text(*c.Skipped));
+    }
+    EXPECT_FALSE(s.NomFixe);
+    EXPECT_EQ(s.Couleur, 1);
+  }
+}
+
+TEST_F(SettingsStoreTest, ExpandStringsAreReadUnchanged) {
+  home_.WriteStore("\"FilmDir\"=hex(2):" + HexList("%USERPROFILE%\\film") + "\n\"PICdir\"=hex(2):" +
+                   HexList("$HOME/out") + "\n");
+  StoredSettings s;
+  EXPECT_EQ(LoadSettings(s), "$HOME/out");
+  EXPECT_EQ(s.FilmDir, "%USERPROFILE%\\film");
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedThenReplacedKeepingTheBadCopy) {
+  const std::string broken = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"Comment\"=\"x\"\n\"FilmDir\"\n";
+  home_.WriteRaw(home_.StoreFile(), broken);
+  RecordingSettings s;
+  EXPECT_THAT([&] { LoadSettings(s); },
+              ThrowsMessage<RegistryError>(
+                  StartsWith("Cannot read settings file " + home_.StoreFile().string() + ", line 4: ")));
+  EXPECT_EQ(Snapshot(s), Snapshot(StoredSettings()));
+
+  s.PicDir = "/out";
+  SaveSettings(s);
+  EXPECT_EQ(testing::ScopedConfigHome::ReadFile(home_.StoreFile().string() + ".bad"), broken);
+  StoredSettings loaded;
+  EXPECT_EQ(LoadSettings(loaded), "/out");
+}
+
+TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedFailsOnTheFirstValue) {
+  const std::filesystem::path notAFolder = home_.Dir() / "config";
+  home_.WriteRaw(notAFolder, "plain file");
+  ::setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);  // the fixture restores it
+  EXPECT_THAT([] { SaveSettings(StoredSettings()); },
+              ThrowsMessage<RegistryError>(StrEq("Failed to set data for 'PICdir'")));
+  EXPECT_EQ(testing::ScopedConfigHome::ReadFile(notAFolder), "plain file");
+}
+
+// A file-size limit makes the save fail even for root, which folder permissions would not stop.
+TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldStoreIntact) {
+  home_.WriteStore("\"PICdir\"=\"old\"\n");
+  const std::string before = testing::ScopedConfigHome::ReadFile(home_.StoreFile());
+
+  rlimit oldLimit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  rlimit small = oldLimit;
+  small.rlim_cur = 40;  // less than the header and the first value
+  auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  std::string message;
+  try {
+    SaveSettings(StoredSettings());
+  } catch (const RegistryError& e) {
+    threw = true;
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+  ::signal(SIGXFSZ, oldSignal);
+
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(message, "Failed to set data for 'PICdir'");
+  EXPECT_EQ(testing::ScopedConfigHome::ReadFile(home_.StoreFile()), before);
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(home_.StoreFile().parent_path())) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_THAT(entries, ElementsAre("Lumo.reg"));  // no temporary left behind
+}
+
+}  // namespace
+}  // namespace vantelor

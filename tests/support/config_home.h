@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantelor::testing {
+
+// Points XDG_CONFIG_HOME at a fresh empty folder for the life of the object, so the settings key
+// lives in <folder>/Selvarin/Lumo.reg; the old variable and the folder are restored and removed after.
+class ScopedConfigHome {
+ public:
+  ScopedConfigHome();
+  ~ScopedConfigHome();
+  ScopedConfigHome(const ScopedConfigHome&) = delete;
+  ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path StoreFile() const { return dir_ / "Selvarin" / "Lumo.reg"; }
+
+  // Writes the store file: the REGEDIT4 header and the key line, then `valueLines` as given.
+  void WriteStore(std::string_view valueLines) const;
+  void WriteRaw(const std::filesystem::path& file, std::string_view text) const;
+  static std::string ReadFile(const std::filesystem::path& file);
+
+ private:
+  std::filesystem::path dir_;
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+}  // namespace vantelor::testing
