@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/command_line.h"
@@ -11,6 +12,8 @@
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
+#include "ui/settings_options.h"
+#include "ui/settings_store.h"
 
 namespace vantelor {
 namespace {
@@ -30,8 +33,21 @@ std::string CurrentFolder() {
   return getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
 }
 
+// The defaults are what the window stored; a value that cannot be read leaves the rest at their defaults.
+void LoadStoredDefaults(ConversionOptions& options) {
+  StoredSettings stored;
+  try {
+    stored.PicDir = LoadSettings(stored);
+  } catch (const Error& e) {
+    std::fprintf(stderr, "vantelor-convert: attention : %s\n", e.what());
+  }
+  const CivilTime now = UtcNow();
+  ApplyStoredSettings(stored, options, EncodeDateTime(now));
+}
+
 int Main(int argc, char** argv) {
   CommandLine line;
+  LoadStoredDefaults(line.Options);
   if (const auto exit = ParseCommandLine(argc, argv, line, isatty(STDIN_FILENO) == 1)) return *exit;
   ConversionOptions& options = line.Options;
   if (!FolderExists(options.FilmFolder)) {
@@ -39,6 +55,18 @@ int Main(int argc, char** argv) {
     return kExitError;
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
+  if (line.SaveSettings) {
+    try {
+      // The window reads these folders from wherever it starts.
+      ConversionOptions saved = options;
+      saved.FilmFolder = std::filesystem::absolute(options.FilmFolder).lexically_normal().string();
+      saved.OutputFolder = std::filesystem::absolute(options.OutputFolder).lexically_normal().string();
+      SaveSettings(StoredSettingsOf(saved));
+    } catch (const Error& e) {
+      std::fprintf(stderr, "vantelor-convert: %s\n", e.what());
+      return kExitError;
+    }
+  }
 
   ProgressBar bar(stderr, isatty(STDERR_FILENO) == 1 && !line.Quiet);
   TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);

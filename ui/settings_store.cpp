@@ -1,8 +1,8 @@
 #include "ui/settings_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/conversion_options.h"
 #include "platform/registry.h"
 
 namespace vantelor {
@@ -123,14 +123,7 @@ void SaveSettings(const SettingsControls& controls) {
 
 StoredSettings::StoredSettings() : FilmDir(DefaultFilmDir()) {}
 
-std::string StoredSettings::DefaultFilmDir() {
-#ifdef _WIN32
-  return "C:\\Program Files\\Connectix\\QuickCam\\film";
-#else
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/QuickCam/film";
-#endif
-}
+std::string StoredSettings::DefaultFilmDir() { return ConversionOptions::DefaultFilmFolder(); }
 
 template <class Self>
 auto& StoredSettings::TextField(Self& self, SettingText which) {
