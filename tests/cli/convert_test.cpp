@@ -1,0 +1,147 @@
+// The batch command, run as a program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/bmp_writer.h"
+#include "tests/support/config_home.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace vantelor {
+namespace {
+
+using testing::CommandResult;
+using testing::ShellQuote;
+
+class ConvertCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 1; i <= 3; ++i) {
+      testing::WriteFileBytes(film_ / ("img" + std::to_string(i) + ".bmp"),
+                              testing::EncodeBmp24(4, 2, [i](int x, int) {
+                                return Colour{static_cast<std::uint8_t>(i * 20 + x), 10, 10};
+                              }));
+    }
+  }
+  CommandResult Convert(const std::string& args, const std::string& input = "") {
+    return testing::RunCommand(ShellQuote(VANTELOR_CONVERT) + " " + args, input);
+  }
+  std::string FilmAndOut() { return ShellQuote(film_.Str()) + " -o " + ShellQuote(out_.Str()); }
+  std::vector<std::string> OutFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out_.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::ScopedConfigHome config_;
+  testing::TempDir film_;
+  testing::TempDir out_;
+};
+
+TEST_F(ConvertCommandTest, ConvertsAndPrintsEachStatusTextOnItsOwnLine) {
+  const CommandResult r = Convert(FilmAndOut() + " --fits 16 --obs-time 2001-03-04T21:05:12");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "Il y a 3 images dans le film Format: 24 bits\n"
+            "img1.bmp 2001-03-04 21:05:12 UTC Format: 24 bits\n"
+            "img2.bmp 2001-03-04 21:05:12 UTC Format: 24 bits\n"
+            "img3.bmp 2001-03-04 21:05:12 UTC Format: 24 bits\n"
+            "Convertion terminée.\n");
+  EXPECT_EQ(r.Err, "");  // no progress bar off a terminal
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}));
+  EXPECT_EQ(std::filesystem::file_size(out_ / "i1.fit"), 5760u);
+  EXPECT_EQ(std::filesystem::file_size(out_ / "i1.pic"), 290u + 16u);
+}
+
+TEST_F(ConvertCommandTest, DefaultsComeFromTheStoreAndFlagsWinOverIt) {
+  config_.WriteStore("\"FilmDir\"=" + std::string("\"") + film_.Str() + "\"\n\"PICdir\"=\"" + out_.Str() +
+                     "\"\n\"Prefixe2\"=\"x\"\n\"FormatPIC\"=dword:00000000\n\"FormatFITS\"=dword:00000001\n");
+  CommandResult r = Convert("-q");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"x1.fit", "x2.fit", "x3.fit"}));
+
+  r = Convert("-q --output-prefix y --pic --no-fits --overwrite all");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(OutFiles().size(), 6u);
+  EXPECT_TRUE(std::filesystem::exists(out_ / "y3.pic"));
+}
+
+TEST_F(ConvertCommandTest, AnUnreadableStoredValueWarnsAndTheRunGoesOn) {
+  config_.WriteStore("\"Prefixe2\"=\"z\"\n\"FilmDir\"=dword:00000001\n");
+  const CommandResult r = Convert(FilmAndOut() + " -q");
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_NE(r.Err.find("Invalid data type for 'FilmDir'"), std::string::npos) << r.Err;
+  EXPECT_TRUE(std::filesystem::exists(out_ / "z1.pic"));
+}
+
+TEST_F(ConvertCommandTest, SaveSettingsStoresTheOptionsForTheWindow) {
+  ASSERT_EQ(Convert(FilmAndOut() + " --dry-run --save-settings --object M42 --mode rgb").ExitCode, 0);
+  const std::string store = testing::ScopedConfigHome::ReadFile(config_.StoreFile());
+  EXPECT_NE(store.find("\"Object\"=\"M42\""), std::string::npos) << store;
+  EXPECT_NE(store.find("\"Couleur\"=dword:00000002"), std::string::npos);
+  EXPECT_NE(store.find("\"PICdir\"=\"" + out_.Str()), std::string::npos);
+}
+
+TEST_F(ConvertCommandTest, OverwritePoliciesDecideAboutExistingFiles) {
+  testing::WriteFileBytes(out_ / "i2.pic", {7, 7});
+  struct Case {
+    const char* args;
+    const char* input;
+    int exitCode;
+    bool replaced;
+    bool thirdWritten;
+  };
+  for (const Case& c : {Case{"--overwrite never", "", 3, false, false}, Case{"--overwrite skip", "", 0, false, true},
+                        Case{"--overwrite ask", "n\n", 3, false, false}, Case{"--overwrite ask", "a\n", 0, true, true},
+                        Case{"--overwrite all", "", 0, true, true}}) {
+    std::filesystem::remove(out_ / "i3.pic");
+    testing::WriteFileBytes(out_ / "i2.pic", {7, 7});
+    const CommandResult r = Convert(FilmAndOut() + " -q " + c.args, c.input);
+    EXPECT_EQ(r.ExitCode, c.exitCode) << c.args << r.Err;
+    const bool replaced = testing::ReadFileBytes(out_ / "i2.pic") != std::vector<std::uint8_t>{7, 7};
+    EXPECT_EQ(replaced, c.replaced) << c.args;
+    EXPECT_EQ(std::filesystem::exists(out_ / "i3.pic"), c.thirdWritten) << c.args;
+  }
+}
+
+TEST_F(ConvertCommandTest, DryRunListsTheFilesAndWritesNothing) {
+  const CommandResult r = Convert(FilmAndOut() + " --dry-run --mode rgb --fits 8 --width 3");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_NE(r.Out.find(out_ / "i_r001.pic"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find(out_ / "i_b003.fit"), std::string::npos);
+  EXPECT_TRUE(OutFiles().empty());
+}
+
+TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
+  CommandResult r = Convert(ShellQuote(film_ / "none") + " -o " + ShellQuote(out_.Str()));
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Err.find("vantelor-convert: "), std::string::npos);
+
+  testing::WriteFileBytes(film_ / "img2.bmp", {'B', 'M'});
+  r = Convert(FilmAndOut() + " -q");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "vantelor-convert: Bitmap image is not valid\n");
+  EXPECT_TRUE(std::filesystem::exists(out_ / "i1.pic"));
+
+  EXPECT_EQ(Convert(FilmAndOut() + " --mode sepia").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " --fits 12").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " --obs-time 2001-02-30T00:00:00").ExitCode, 2);
+  r = Convert("--help");
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_NE(r.Out.find("--overwrite"), std::string::npos);
+}
+
+TEST_F(ConvertCommandTest, ProgressBarShowsOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is not installed";
+  const std::string inner = ShellQuote(VANTELOR_CONVERT) + " " + FilmAndOut() + " -q --overwrite all";
+  const CommandResult r = testing::RunCommand("script -qfec " + ShellQuote(inner) + " /dev/null");
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_NE(r.Out.find("3/3"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("images/s"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantelor
