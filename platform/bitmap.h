@@ -83,6 +83,10 @@ class Bitmap {
   std::array<std::uint32_t, 3> masks_{0xF800, 0x07E0, 0x001F};
 };
 
+// The colours of scan line `row`, left to right, into out[0 .. Width() - 1]; the same as PixelColour for
+// each pixel, without its per-call work. Throws RangeError for a row out of range or a short `out`.
+void ScanLineColours(const Bitmap& bitmap, std::int32_t row, std::span<Colour> out);
+
 // Bits per pixel of the storage of a format (Custom is stored at 32).
 int StorageBitsPerPixel(FrameFormat format);
 
