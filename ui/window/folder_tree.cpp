@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace vantelor {
 
@@ -14,6 +15,29 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   setHeaderHidden(true);
   setIndentation(19);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
+  connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
+  const auto stopFollowing = [this] { following_ = false; };
+  connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, stopFollowing);
+}
+
+void FolderTree::FollowSelection() {
+  if (following_ && currentIndex().isValid()) scrollTo(currentIndex(), PositionAtCenter);
+}
+
+void FolderTree::mousePressEvent(QMouseEvent* event) {
+  following_ = false;
+  QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event) {
+  following_ = false;
+  QTreeView::keyPressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent* event) {
+  following_ = false;
+  QTreeView::wheelEvent(event);
 }
 
 QString FolderTree::SelectedPath() const {
@@ -28,7 +52,8 @@ bool FolderTree::SelectFolder(const QString& path) {
   if (!index.isValid()) return false;
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, PositionAtCenter);
+  following_ = true;
   return true;
 }
 

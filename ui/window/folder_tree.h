@@ -18,6 +18,18 @@ class FolderTree : public QTreeView {
   bool SelectFolder(const QString& path);
 
   QFileSystemModel* const Model;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void FollowSelection();
+
+  // The folders load in the background and push the selection down as they come in; the view keeps
+  // the selected folder in sight until the user moves about the tree.
+  bool following_ = false;
 };
 
 }  // namespace vantelor

@@ -46,10 +46,13 @@ int main(int argc, char** argv) {
     form.Unattended = true;
     QTimer::singleShot(0, &form, [&form, &args] {
       form.Button1Click();
+      // Let the folder tree finish loading in the background before the grab.
+      QTimer::singleShot(1000, &form, [&form, &args] {
       const bool saved = form.grab().save(QString::fromStdString(args.Screenshot), "PNG");
       if (!saved) std::fprintf(stderr, "vantelor: cannot write %s\n", args.Screenshot.c_str());
       form.close();
       QCoreApplication::exit(saved ? 0 : 1);
+      });
     });
   }
   return app.exec();

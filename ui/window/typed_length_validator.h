@@ -16,7 +16,8 @@ class TypedLengthValidator : public QValidator {
 
  private:
   int maximum_;
-  QLineEdit* edit_;
+  // The length of the text before the change being validated.
+  qsizetype lastLength_ = 0;
 };
 
 }  // namespace vantelor
