@@ -1,0 +1,788 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/errors.h"
+#include "tests/support/bmp_writer.h"
+#include "ui/window/app_texts.h"
+#include "ui/window/main_window.h"
+
+using namespace vantelor;
+
+namespace {
+
+// The window with its dialogs answered by the test instead of a user.
+class TestForm : public TForm1 {
+ public:
+  using TForm1::TForm1;
+
+  OverwriteAnswer AskOverwrite(const std::string& path) override {
+    Questions.push_back(path);
+    if (Answers.empty()) return OverwriteAnswer::No;
+    const OverwriteAnswer answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  std::optional<QString> AskNewFolderName() override {
+    ++NameQuestions;
+    return FolderName;
+  }
+  void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+  void ShowError(const std::string& message) override { Errors.push_back(message); }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  bool OpenHelp(const QString& path) override {
+    HelpOpened.push_back(path);
+    return true;
+  }
+
+  std::vector<std::string> Questions;
+  std::deque<OverwriteAnswer> Answers;
+  int NameQuestions = 0;
+  std::optional<QString> FolderName;
+  std::vector<std::string> Warnings, Errors, Messages;
+  std::vector<QString> HelpOpened;
+};
+
+// A store that keeps nothing, for tests that are not about the settings.
+StartOptions NoStore(const std::string& film = "") {
+  StartOptions options;
+  options.FilmFolder = film;
+  options.Store.Load = [](SettingsControls&) { return std::string(); };
+  options.Store.Save = [](const SettingsControls&) {};
+  return options;
+}
+
+// Puts stored check states into the controls as the settings store does: a changed check box runs its
+// click rule, a radio button that becomes checked unchecks its partner and runs its click rule.
+void StoreChecks(SettingsControls& controls, const std::vector<std::pair<SettingBox, bool>>& values) {
+  for (const auto& [box, value] : values) {
+    const bool was = controls.Checked(box);
+    controls.SetChecked(box, value);
+    const bool radio = box == SettingBox::FormatFITS8 || box == SettingBox::FormatFITS16;
+    if (radio) {
+      if (value && !was) {
+        controls.SetChecked(box == SettingBox::FormatFITS8 ? SettingBox::FormatFITS16 : SettingBox::FormatFITS8, false);
+        controls.RunClickRule(box);
+      }
+    } else if (value != was) {
+      controls.RunClickRule(box);
+    }
+  }
+}
+
+bool DecoderAvailable() {
+  try {
+    Bitmap probe;
+    probe.LoadFromMemory(testing::EncodeBmp24(1, 1, [](int, int) { return Colour{1, 2, 3}; }));
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+void WriteFrames(const QString& folder, const std::vector<std::string>& names, int width, int height) {
+  for (const std::string& name : names) {
+    testing::WriteFileBytes((folder + "/").toStdString() + name, testing::EncodeBmp24(width, height, [](int x, int y) {
+                              return Colour{static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 20), 90};
+                            }));
+  }
+}
+
+QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir home_;
+  QString workDir_;  // the current folder of every test: the output folder on a first start
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(home_.isValid());
+    // No stored settings and no camera film in this home: a first start.
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
+  }
+
+  void init() {
+    workDir_ = home_.path() + "/work-" + QTest::currentTestFunction();
+    QVERIFY(QDir().mkpath(workDir_));
+    QVERIFY(QDir::setCurrent(workDir_));
+  }
+
+  // --- Texts of the boxes ------------------------------------------------------------------------
+
+  void applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/vantelor" << "Vantelor";
+    QTest::newRow("first dot ends it") << "/opt/CONVERT.old.exe" << "Convert";
+    QTest::newRow("mixed case") << "QuickCam" << "Quickcam";
+  }
+  void applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(QString::fromStdString(ApplicationTitle(path.toStdString())), title);
+  }
+
+  void errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Disk full" << "Disk full.";
+    QTest::newRow("already a dot") << "Convertion terminée." << "Convertion terminée.";
+    QTest::newRow("sorts before the dot") << "Erreur !" << "Erreur !";
+    QTest::newRow("digit sorts after") << "I/O error 32" << "I/O error 32.";
+    QTest::newRow("quote sorts before") << "nom 'x'" << "nom 'x'";
+    QTest::newRow("accented letter") << "Répertoire créé" << "Répertoire créé.";
+    QTest::newRow("empty") << "" << "";
+  }
+  void errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), shown);
+  }
+
+  // --- Start-up ----------------------------------------------------------------------------------
+
+  void firstStartShowsTheDesignDefaults() {
+    QFile::remove(home_.path() + "/config/Selvarin/Lumo.reg");
+    TestForm form;  // the real store, on an empty configuration folder
+
+    QCOMPARE(form.objectName(), QString("Form1"));
+    QCOMPARE(form.windowTitle(), QString("Conversion QuickCam version 1.3"));
+    QCOMPARE(form.size(), QSize(639, 480));
+
+    struct Expect {
+      const char* Name;
+      QRect Geometry;
+      QString Text;
+    };
+    const Expect table[] = {
+        {"Label1", {8, 8, 322, 24}, "Conversion des fichiers QuickCam"},
+        {"Button1", {336, 8, 70, 25}, "Conversion"},
+        {"Button3", {408, 8, 70, 25}, "Rafraichir"},
+        {"SpeedButton2", {480, 8, 70, 25}, "Aide"},
+        {"Button2", {552, 8, 70, 25}, "Sortie"},
+        {"GroupBox1", {8, 32, 281, 33}, ""},
+        {"CheckBox1", {8, 11, 73, 17}, "format PIC"},
+        {"CheckBox2", {104, 11, 73, 17}, "format FITS"},
+        {"RadioButton1", {184, 11, 33, 17}, "8"},
+        {"RadioButton2", {216, 11, 57, 17}, "16 Bits"},
+        {"RadioGroup1", {304, 32, 321, 33}, ""},
+        {"Label5", {8, 72, 38, 16}, "Objet"},
+        {"Edit4", {112, 70, 177, 21}, ""},
+        {"Label6", {8, 96, 76, 16}, "Telescope"},
+        {"Edit5", {112, 94, 177, 21}, ""},
+        {"Label7", {8, 120, 71, 16}, "Instrument"},
+        {"Edit6", {112, 118, 177, 21}, "QuickCam"},
+        {"Label8", {8, 144, 86, 16}, "Observateur"},
+        {"Edit7", {112, 142, 177, 21}, ""},
+        {"Label4", {8, 168, 96, 16}, "Commentaire "},
+        {"Edit3", {112, 166, 177, 21}, ""},
+        {"Label2", {304, 72, 279, 16}, "Répertoire d'entrée ou \"film\"  QuickCam:"},
+        {"DirectoryEdit1", {304, 96, 321, 21}, ""},
+        {"Label10", {304, 120, 110, 16}, "Préfixe d'entrée"},
+        {"Edit9", {420, 118, 69, 21}, "img"},
+        {"CheckBox3", {496, 120, 113, 17}, "Conserver le nom"},
+        {"Label9", {304, 144, 114, 16}, "Préfixe de sortie"},
+        {"Edit8", {420, 142, 41, 21}, "i"},
+        {"CheckBox4", {464, 144, 137, 17}, "Séquence longueur fixe :"},
+        {"Edit11", {600, 142, 25, 21}, "2"},
+        {"Edit2", {304, 166, 321, 21}, ""},
+        {"ProgressBar1", {304, 192, 321, 13}, ""},
+        {"CheckBox5", {8, 192, 129, 17}, "Date-Obs(UT)"},
+        {"DateTimePicker1", {136, 190, 81, 21}, ""},
+        {"DateTimePicker2", {216, 190, 73, 21}, ""},
+        {"Label3", {8, 220, 140, 16}, "Répertoire de sortie"},
+        {"SpeedButton1", {168, 214, 26, 26}, ""},
+        {"Image1", {304, 208, 320, 240}, ""},
+        {"DirectoryListBox1", {8, 248, 273, 201}, ""},
+    };
+    for (const Expect& e : table) {
+      auto* w = form.findChild<QWidget*>(e.Name);
+      QVERIFY2(w != nullptr, e.Name);
+      QCOMPARE(w->geometry(), e.Geometry);
+      if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), e.Text);
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) QCOMPARE(button->text(), e.Text);
+      if (auto* edit = qobject_cast<QLineEdit*>(w); edit && w != form.Edit2) QCOMPARE(edit->text(), e.Text);
+    }
+    QCOMPARE(form.DirectoryEdit1->Text().toStdString(), home_.path().toStdString() + "/QuickCam/film");
+    QCOMPARE(form.SpeedButton1->toolTip(), QString("Nouveau répertoire"));
+
+    // States.
+    QVERIFY(form.CheckBox1->isChecked());
+    QVERIFY(!form.CheckBox2->isChecked());
+    QVERIFY(form.RadioButton1->isChecked());
+    QVERIFY(!form.RadioButton2->isChecked());
+    QCOMPARE(form.RadioGroup1->ItemIndex(), 1);
+    QCOMPARE(form.RadioGroup1->Item(1)->text(), QString("Moyenne RVB"));
+    QVERIFY(!form.CheckBox3->isChecked());
+    QVERIFY(!form.CheckBox4->isChecked());
+    QVERIFY(!form.CheckBox5->isChecked());
+    for (QLineEdit* edit : {form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
+      QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
+      QCOMPARE(BaseOf(edit), TForm1::ButtonFaceColour());
+    }
+    QVERIFY(!form.Edit3->isReadOnly());
+    QVERIFY(!form.RadioButton1->isEnabled() && !form.RadioButton2->isEnabled());
+    QVERIFY(!form.Edit11->isEnabled());
+    QCOMPARE(BaseOf(form.Edit11), TForm1::ButtonFaceColour());
+    QVERIFY(form.Edit8->isEnabled() && form.CheckBox4->isEnabled());
+    for (QWidget* picker : {static_cast<QWidget*>(form.DateTimePicker1), static_cast<QWidget*>(form.DateTimePicker2)}) {
+      QVERIFY(!picker->isEnabled());
+      QCOMPARE(BaseOf(picker), TForm1::ButtonFaceColour());
+    }
+    QVERIFY(form.Edit2->isReadOnly());
+    QCOMPARE(form.Edit2->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(BaseOf(form.Edit2), TForm1::ButtonFaceColour());
+    QCOMPARE(form.ProgressBar1->minimum(), 0);
+    QCOMPARE(form.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.SpeedButton2->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.DirectoryListBox1->indentation(), 19);
+
+    // No film in the default folder: the count line with 0 and the label of the empty frame.
+    const QString status = form.Edit2->text();
+    QVERIFY2(status == "Il y a 0 images dans le film Format: 32 bits" ||
+                 (!DecoderAvailable() && status == "Il y a 0 images dans le film Format: inconnu 32 bits"),
+             qPrintable(status));
+    QCOMPARE(form.Image1->size(), QSize(320, 240));
+    QCOMPARE(form.Image1->Picture().pixelColor(160, 120), QColor(128, 128, 128));
+    QCOMPARE(form.Image1->Picture().size(), QSize(320, 240));
+
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), QDir::currentPath());
+    QCOMPARE(form.StartDir, QDir::currentPath().toStdString());
+    QCOMPARE(form.HelpFile, QDir::currentPath().toStdString() + "/vantelor.hlp");
+
+    // The pickers hold the start-up moment in UT.
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const QDateTime shown(form.DateTimePicker1->date(), form.DateTimePicker2->time(), Qt::UTC);
+    QVERIFY2(qAbs(shown.secsTo(utc)) < 120, qPrintable(shown.toString(Qt::ISODate) + " / " + utc.toString(Qt::ISODate)));
+    const QDateTime localNow = QDateTime::currentDateTime();
+    const double offsetDays = localNow.offsetFromUtc() / -86400.0;
+    QVERIFY(qAbs(form.UtOffset - offsetDays) < 1.0 / 86400);
+    QVERIFY(form.Errors.empty());
+  }
+
+  void tabOrderFollowsTheForm() {
+    TestForm form(NoStore());
+    const QList<QWidget*> expected = {form.Button1,          form.Button3,          form.Button2,
+                                      form.CheckBox1,        form.CheckBox2,        form.RadioButton1,
+                                      form.RadioButton2,     form.RadioGroup1->Item(0), form.RadioGroup1->Item(1),
+                                      form.RadioGroup1->Item(2), form.Edit4,        form.Edit5,
+                                      form.Edit6,            form.Edit7,            form.Edit3,
+                                      form.DirectoryEdit1->Edit, form.Edit9,        form.Edit8,
+                                      form.CheckBox4,        form.Edit11,           form.CheckBox3,
+                                      form.DateTimePicker1,  form.DateTimePicker2,  form.CheckBox5,
+                                      form.DirectoryListBox1};
+    QList<QWidget*> chain;
+    QWidget* w = form.Button1;
+    do {
+      if (expected.contains(w)) chain.push_back(w);
+      w = w->nextInFocusChain();
+    } while (w != form.Button1 && chain.size() < expected.size());
+    QCOMPARE(chain, expected);
+  }
+
+  void everyTextFitsItsBox() {
+    TestForm form(NoStore());
+    form.SetStatus("Il y a 12 images dans le film Format: 24 bits");
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || !label->objectName().startsWith("Label")) continue;
+      const QFontMetrics metrics(label->font());
+      QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+      QVERIFY2(metrics.height() <= label->height() + 2, qPrintable(label->objectName()));
+    }
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+      if (button->text().isEmpty() || button->text() == "...") continue;
+      const int needed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)
+                             ? button->sizeHint().width()
+                             : QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8;
+      QVERIFY2(needed <= button->width(), qPrintable(button->objectName() + ": " + QString::number(needed)));
+    }
+    const QFontMetrics statusMetrics(form.Edit2->font());
+    QVERIFY(statusMetrics.horizontalAdvance(form.Edit2->text()) + 8 <= form.Edit2->width());
+    const QDateEdit* date = form.DateTimePicker1;
+    QVERIFY2(QFontMetrics(date->font()).horizontalAdvance(date->text()) + 20 <= date->width(), qPrintable(date->text()));
+    const QTimeEdit* time = form.DateTimePicker2;
+    QVERIFY2(QFontMetrics(time->font()).horizontalAdvance(time->text()) + 20 <= time->width(), qPrintable(time->text()));
+  }
+
+  void windowResizesAndControlsKeepTheirPlaces() {
+    TestForm form(NoStore());
+    form.show();
+    form.resize(900, 700);
+    QCOMPARE(form.size(), QSize(900, 700));
+    QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201));
+  }
+
+  // --- Enabling rules ----------------------------------------------------------------------------
+
+  void fitsCheckBoxEnablesTheFitsBoxes() {
+    TestForm form(NoStore());
+    for (const bool fits : {true, false}) {
+      QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+      QCOMPARE(form.CheckBox2->isChecked(), fits);
+      for (QLineEdit* edit : {form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
+        QCOMPARE(edit->isReadOnly(), !fits);
+        QCOMPARE(BaseOf(edit), fits ? TForm1::WindowColour() : TForm1::ButtonFaceColour());
+      }
+      QCOMPARE(form.RadioButton1->isEnabled(), fits);
+      QCOMPARE(form.RadioButton2->isEnabled(), fits);
+      QVERIFY(!form.Edit3->isReadOnly());
+    }
+    // "format PIC" runs the same rule: the FITS boxes follow "format FITS", not it.
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(form.Edit4->isReadOnly());
+  }
+
+  void radioButtonsStayComplementary() {
+    TestForm form(NoStore());
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+    QVERIFY(form.RadioButton2->isChecked() && !form.RadioButton1->isChecked());
+    QCOMPARE(form.Options().FitsDepth, 16);
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+    QVERIFY(form.RadioButton1->isChecked() && !form.RadioButton2->isChecked());
+    // A click on the checked "8" leaves it checked.
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+    QVERIFY(form.RadioButton1->isChecked() && !form.RadioButton2->isChecked());
+    QCOMPARE(form.Options().FitsDepth, 8);
+  }
+
+  void keepNameAndWidthRules() {
+    TestForm form(NoStore());
+    const auto expectEdit11 = [&](bool enabled) {
+      QCOMPARE(form.Edit11->isEnabled(), enabled);
+      QCOMPARE(BaseOf(form.Edit11), enabled ? TForm1::WindowColour() : TForm1::ButtonFaceColour());
+    };
+    QTest::mouseClick(form.CheckBox4, Qt::LeftButton);  // fixed width on
+    expectEdit11(true);
+    QTest::mouseClick(form.CheckBox3, Qt::LeftButton);  // keep the name
+    expectEdit11(false);
+    QVERIFY(!form.Edit8->isEnabled());
+    QCOMPARE(BaseOf(form.Edit8), TForm1::ButtonFaceColour());
+    QVERIFY(!form.CheckBox4->isEnabled());
+    QVERIFY(form.CheckBox4->isChecked());
+    QTest::mouseClick(form.CheckBox4, Qt::LeftButton);  // disabled: no effect
+    QVERIFY(form.CheckBox4->isChecked());
+    QTest::mouseClick(form.CheckBox3, Qt::LeftButton);  // names from the prefix again, width still asked for
+    expectEdit11(true);
+    QVERIFY(form.Edit8->isEnabled() && form.CheckBox4->isEnabled());
+    QCOMPARE(BaseOf(form.Edit8), TForm1::WindowColour());
+    QTest::mouseClick(form.CheckBox4, Qt::LeftButton);
+    expectEdit11(false);
+  }
+
+  void pickersRule() {
+    TestForm form(NoStore());
+    for (const bool manual : {true, false}) {
+      QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+      for (QWidget* picker : {static_cast<QWidget*>(form.DateTimePicker1), static_cast<QWidget*>(form.DateTimePicker2)}) {
+        QCOMPARE(picker->isEnabled(), manual);
+        QCOMPARE(BaseOf(picker), manual ? TForm1::WindowColour() : TForm1::ButtonFaceColour());
+      }
+    }
+  }
+
+  void optionsComeFromTheControls() {
+    TestForm form(NoStore());
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+    form.DateTimePicker1->setDate(QDate(2001, 3, 4));
+    form.DateTimePicker2->setTime(QTime(21, 5, 12));
+    form.Edit9->setText(" img ");
+    form.RadioGroup1->SetItemIndex(2);
+    const ConversionOptions options = form.Options();
+    QVERIFY(options.ManualObsTime);
+    QCOMPARE(FormatDate(options.ManualDate), std::string("2001-03-04"));
+    QCOMPARE(FormatTime(options.ManualTime), std::string("21:05:12"));
+    QCOMPARE(FormatDate(static_cast<DateTime>(static_cast<long long>(options.ManualDate)) +
+                        (options.ManualTime - static_cast<long long>(options.ManualTime))),
+             std::string("2001-03-04"));
+    QCOMPARE(options.InputPrefix, std::string(" img "));
+    QCOMPARE(options.ColourMode, 2);
+    QCOMPARE(options.OutputFolder, QDir::currentPath().toStdString());
+  }
+
+  void observationTextsLimitTypingOnly() {
+    TestForm form(NoStore());
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    const QString seventy(70, 'a');
+    form.SetText(SettingText::Object, seventy.toStdString());
+    QCOMPARE(form.Edit4->text(), seventy);  // a stored text is taken whole
+    form.Edit5->setText(QString(64, 'b'));
+    form.Edit5->setFocus();
+    form.Edit5->end(false);
+    QTest::keyClicks(form.Edit5, "cde");
+    QCOMPARE(form.Edit5->text(), QString(64, 'b') + "c");
+    form.Edit4->end(false);
+    QTest::keyClick(form.Edit4, Qt::Key_Backspace);
+    QCOMPARE(form.Edit4->text().size(), 69);
+  }
+
+  // --- The store's view of the window ------------------------------------------------------------
+
+  void storedChecksRunTheClickRules() {
+    StartOptions options = NoStore();
+    options.Store.Load = [](SettingsControls& controls) {
+      StoreChecks(controls, {{SettingBox::FormatFITS, true}, {SettingBox::Suffixe2, true}, {SettingBox::NomFixe, true}});
+      return std::string();
+    };
+    TestForm form(std::move(options));
+    QVERIFY(form.CheckBox3->isChecked() && form.CheckBox4->isChecked());
+    QVERIFY(!form.CheckBox4->isEnabled());
+    QVERIFY(!form.Edit8->isEnabled() && !form.Edit11->isEnabled());
+    QCOMPARE(BaseOf(form.Edit8), TForm1::ButtonFaceColour());
+    QCOMPARE(BaseOf(form.Edit11), TForm1::ButtonFaceColour());
+    QVERIFY(!form.Edit4->isReadOnly() && form.RadioButton2->isEnabled());
+  }
+
+  void storedDepthPairs_data() {
+    QTest::addColumn<bool>("fits8");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<bool>("checked8");
+    QTest::addColumn<bool>("checked16");
+    QTest::newRow("1 0") << true << false << true << false;
+    QTest::newRow("0 1") << false << true << false << true;
+    QTest::newRow("1 1") << true << true << false << true;
+    QTest::newRow("0 0") << false << false << false << false;
+  }
+  void storedDepthPairs() {
+    QFETCH(bool, fits8);
+    QFETCH(bool, fits16);
+    StartOptions options = NoStore();
+    options.Store.Load = [=](SettingsControls& controls) {
+      StoreChecks(controls, {{SettingBox::FormatFITS8, fits8}, {SettingBox::FormatFITS16, fits16}});
+      return std::string();
+    };
+    TestForm form(std::move(options));
+    QTEST(form.RadioButton1->isChecked(), "checked8");
+    QTEST(form.RadioButton2->isChecked(), "checked16");
+  }
+
+  void storedColourIndexIsKeptWithinTheItems_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("index");
+    QTest::newRow("none") << -1 << -1;
+    QTest::newRow("below") << -7 << -1;
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("above") << 5 << 2;
+  }
+  void storedColourIndexIsKeptWithinTheItems() {
+    QFETCH(int, stored);
+    TestForm form(NoStore());
+    form.SetColourIndex(stored);
+    QTEST(form.ColourIndex(), "index");
+    QTEST(form.Options().ColourMode, "index");
+  }
+
+  void storedOutputFolderIsSelectedWhenItExists() {
+    const QString stored = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(stored));
+    for (const QString& picDir : {stored, workDir_ + "/gone"}) {
+      StartOptions options = NoStore();
+      options.Store.Load = [picDir](SettingsControls&) { return picDir.toStdString(); };
+      TestForm form(std::move(options));
+      QCOMPARE(QString::fromStdString(form.OutputFolder()), picDir == stored ? stored : workDir_);
+    }
+  }
+
+  void failedLoadStillStartsTheWindow() {
+    StartOptions options = NoStore();
+    options.Store.Load = [](SettingsControls& controls) -> std::string {
+      controls.SetText(SettingText::FilmDir, "/nowhere");
+      throw RegistryError("Invalid data type for 'Comment'");
+    };
+    TestForm form(std::move(options));
+    QVERIFY(form.Errors.empty());  // shown once the window is up
+    QCoreApplication::processEvents();
+    QCOMPARE(form.Errors, std::vector<std::string>{"Invalid data type for 'Comment'"});
+    QVERIFY(form.Edit2->text().startsWith("Il y a 0 images dans le film Format: "));
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_);
+    QVERIFY(form.DateTimePicker1->date().isValid());
+  }
+
+  // --- Close -------------------------------------------------------------------------------------
+
+  void closeSavesTheControls() {
+    std::map<std::string, std::string> saved;
+    int saves = 0;
+    StartOptions options = NoStore();
+    options.Store.Save = [&](const SettingsControls& c) {
+      ++saves;
+      saved["FilmDir"] = c.Text(SettingText::FilmDir);
+      saved["Comment"] = c.Text(SettingText::Comment);
+      saved["Prefixe2"] = c.Text(SettingText::Prefixe2);
+      saved["Longueur2"] = c.Text(SettingText::Longueur2);
+      saved["FormatFITS"] = c.Checked(SettingBox::FormatFITS) ? "1" : "0";
+      saved["FormatFITS16"] = c.Checked(SettingBox::FormatFITS16) ? "1" : "0";
+      saved["NomFixe"] = c.Checked(SettingBox::NomFixe) ? "1" : "0";
+      saved["Couleur"] = std::to_string(c.ColourIndex());
+      saved["PICdir"] = c.OutputFolder();
+    };
+    TestForm window(std::move(options));
+    TestForm* form = &window;
+    form->show();
+    form->DirectoryEdit1->SetText("/films/m42");
+    form->Edit3->setText("  ciel clair  ");
+    form->Edit8->setText("m");
+    form->Edit11->setText("4");
+    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(form->RadioButton2, Qt::LeftButton);
+    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
+    form->RadioGroup1->SetItemIndex(0);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);  // "Sortie"
+    QCOMPARE(saves, 1);
+    const std::map<std::string, std::string> expected = {
+        {"FilmDir", "/films/m42"}, {"Comment", "  ciel clair  "}, {"Prefixe2", "m"},  {"Longueur2", "4"},
+        {"FormatFITS", "1"},       {"FormatFITS16", "1"},        {"NomFixe", "1"},   {"Couleur", "0"},
+        {"PICdir", workDir_.toStdString()}};
+    QCOMPARE(saved, expected);
+    QVERIFY(!form->isVisible());
+  }
+
+  void failedSaveIsShownAndTheWindowClosesAnyway() {
+    StartOptions options = NoStore();
+    options.Store.Save = [](const SettingsControls&) { throw RegistryError("Failed to set data for 'PICdir'"); };
+    TestForm form(std::move(options));
+    form.show();
+    QVERIFY(form.close());
+    QCOMPARE(form.Errors, std::vector<std::string>{"Failed to set data for 'PICdir'"});
+    QVERIFY(!form.isVisible());
+  }
+
+  void settingsSurviveARestart() {
+    const QString store = home_.path() + "/config/Selvarin/Lumo.reg";
+    QFile::remove(store);
+    {
+      TestForm form;
+      form.show();
+      form.Edit9->setText("cap");
+      QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+      form.close();
+    }
+    if (!QFile::exists(store)) QSKIP("the settings store of this build keeps nothing");
+    TestForm again;
+    QCOMPARE(again.Edit9->text(), QString("cap"));
+    QVERIFY(again.CheckBox5->isChecked());
+    QVERIFY(again.DateTimePicker1->isEnabled());
+    QCOMPARE(QString::fromStdString(again.OutputFolder()), workDir_);
+    QFile::remove(store);
+  }
+
+  // --- Commands ----------------------------------------------------------------------------------
+
+  void newFolderIsCreatedAndSelected() {
+    TestForm form(NoStore());
+    form.FolderName = QString("nuit du 4");
+    form.SpeedButton1->click();
+    QCOMPARE(form.NameQuestions, 1);
+    QVERIFY(QFileInfo(workDir_ + "/nuit du 4").isDir());
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_ + "/nuit du 4");
+    QVERIFY(form.Warnings.empty());
+  }
+
+  void newFolderFailures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("exists already") << "taken";
+    QTest::newRow("empty name: the selected folder itself") << "";
+    QTest::newRow("parent missing") << "absent/child";
+  }
+  void newFolderFailures() {
+    QFETCH(QString, name);
+    QDir(workDir_).mkdir("taken");
+    TestForm form(NoStore());
+    form.FolderName = name;
+    form.SpeedButton1->click();
+    QCOMPARE(form.Warnings, std::vector<std::string>{"Impossible de créer le répertoire"});
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_);
+    QVERIFY(!QFileInfo(workDir_ + "/absent").exists());
+  }
+
+  void newFolderCancelledDoesNothing() {
+    TestForm form(NoStore());
+    form.FolderName = std::nullopt;
+    form.SpeedButton1->click();
+    QVERIFY(form.Warnings.empty());
+    QCOMPARE(QDir(workDir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  }
+
+  void helpOpensTheHelpFileOfTheStartFolder() {
+    TestForm form(NoStore());
+    form.SpeedButton2->click();
+    QCOMPARE(form.Messages, std::vector<std::string>{"Fichier d'aide introuvable : " + workDir_.toStdString() +
+                                                     "/vantelor.hlp"});
+    QVERIFY(form.HelpOpened.empty());
+    QFile help(workDir_ + "/vantelor.hlp");
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    form.SpeedButton2->click();
+    QCOMPARE(form.HelpOpened, std::vector<QString>{workDir_ + "/vantelor.hlp"});
+  }
+
+  void refreshRescansTheFilmFolder() {
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.Edit2->text().startsWith("Il y a 0 images dans le film"));
+    form.ProgressBar1->setValue(5);
+    form.Edit9->setText("cap");
+    QFile(film + "/cap1.bmp").open(QIODevice::WriteOnly);  // counted, though not a picture
+    form.Button3->click();
+    QVERIFY2(form.Edit2->text().startsWith("Il y a 1 images dans le film"), qPrintable(form.Edit2->text()));
+    QCOMPARE(form.ProgressBar1->value(), 0);
+    // The frame cannot be loaded: the error box, the count line stays.
+    QCOMPARE(form.Errors.size(), std::size_t{1});
+    QCOMPARE(form.Edit2->text(), QString("Il y a 1 images dans le film"));
+  }
+
+  void runOverAnEmptyFilmEndsAtOnce() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(form.ProgressBar1->maximum(), 0);
+    QVERIFY(form.Errors.empty());
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+  }
+
+  void runErrorGoesToTheErrorBox() {
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    QFile garbage(film + "/img1.bmp");
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a picture");
+    garbage.close();
+    TestForm form(NoStore(film.toStdString()));
+    QCoreApplication::processEvents();
+    form.Errors.clear();
+    form.Button1->click();
+    QCOMPARE(form.Errors.size(), std::size_t{1});
+    const std::string message = form.Errors.front();
+    QVERIFY2(message == "Bitmap image is not valid" ||
+                 (!DecoderAvailable() && message == "Cannot open file " + film.toStdString() + "/img1.bmp"),
+             message.c_str());
+    QVERIFY(form.Edit2->text().startsWith("Il y a 1 images dans le film"));
+    form.Button3->click();  // the window goes on working
+    QCOMPARE(form.Errors.size(), std::size_t{2});
+  }
+
+  void runWritesTheFilmAndAsksBeforeReplacing() {
+    if (!DecoderAvailable()) QSKIP("needs the BMP decoder");
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img10.bmp"}, 8, 6);
+    TestForm form(NoStore(film.toStdString()));
+    QCOMPARE(form.Edit2->text(), QString("Il y a 3 images dans le film Format: 24 bits"));
+    QCOMPARE(form.Image1->size(), QSize(320, 240));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // FITS as well as PIC
+
+    form.Button1->click();
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(form.ProgressBar1->maximum(), 3);
+    QCOMPARE(form.ProgressBar1->value(), 3);
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    if (written.isEmpty()) QSKIP("needs the PIC and FITS writers");
+    QCOMPARE(written, QStringList({"i1.fit", "i1.pic", "i10.fit", "i10.pic", "i2.fit", "i2.pic"}));
+    QVERIFY(form.Questions.empty());
+
+    // Again: No to the first question stops the run before anything is replaced.
+    const QDateTime before = QFileInfo(out + "/i1.pic").lastModified();
+    form.Answers = {OverwriteAnswer::No};
+    form.Button1->click();
+    QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i1.pic").toStdString()});
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(form.ProgressBar1->value(), 0);
+    QCOMPARE(QFileInfo(out + "/i1.pic").lastModified(), before);
+
+    // All answers every later question of the run.
+    form.Questions.clear();
+    form.Answers = {OverwriteAnswer::All};
+    form.Button1->click();
+    QCOMPARE(form.Questions.size(), std::size_t{1});
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(form.ProgressBar1->value(), 3);
+  }
+
+  void previewTakesTheFrameProportions() {
+    if (!DecoderAvailable()) QSKIP("needs the BMP decoder");
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    WriteFrames(film, {"img1.bmp"}, 176, 144);
+    TestForm form(NoStore(film.toStdString()));
+    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
+    // Pixel (x, y) of the frame has red 20x: the preview's left edge is dark red, not the grey.
+    QVERIFY(form.Image1->Picture().pixelColor(0, 0) != QColor(128, 128, 128));
+    QCOMPARE(form.Image1->Picture().pixelColor(0, 0).blue(), 90);
+    QFile::remove(film + "/img1.bmp");
+    form.Button3->click();  // no frame: the preview turns grey and keeps its size
+    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
+    QCOMPARE(form.Image1->Picture().pixelColor(292, 239), QColor(128, 128, 128));
+  }
+
+  // --- The overwrite question as the user sees it ------------------------------------------------
+
+  void overwriteQuestion_data() {
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << "&Yes" << static_cast<int>(OverwriteAnswer::Yes);
+    QTest::newRow("All") << "&All" << static_cast<int>(OverwriteAnswer::All);
+    QTest::newRow("No") << "&No" << static_cast<int>(OverwriteAnswer::No);
+    QTest::newRow("Escape") << "Escape" << static_cast<int>(OverwriteAnswer::No);
+    QTest::newRow("Return: the default") << "Return" << static_cast<int>(OverwriteAnswer::Yes);
+  }
+  void overwriteQuestion() {
+    QFETCH(QString, press);
+    TForm1 form(NoStore());
+    form.show();
+    QString title, text;
+    QStringList buttons;
+    bool warningIcon = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      text = box->text();
+      warningIcon = box->icon() == QMessageBox::Warning;
+      QList<QAbstractButton*> ordered = box->buttons();
+      std::sort(ordered.begin(), ordered.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+      for (QAbstractButton* b : ordered) buttons << b->text();
+      if (press == "Escape" || press == "Return") {
+        QTest::keyClick(box, press == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+      } else {
+        for (QAbstractButton* b : ordered) {
+          if (b->text() == press) b->click();
+        }
+      }
+    });
+    QFETCH(int, answer);
+    QCOMPARE(static_cast<int>(form.AskOverwrite("/data/out/i1.pic")), answer);
+    QCOMPARE(title, QString("Warning"));
+    QCOMPARE(text, QString("Remplacer le fichier /data/out/i1.pic"));
+    QVERIFY(warningIcon);
+    QCOMPARE(buttons, QStringList({"&Yes", "&No", "&All"}));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

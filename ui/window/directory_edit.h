@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+namespace vantelor {
+
+// A folder edit box: the folder's path as text, and a small button that browses for a folder.
+class DirectoryEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DirectoryEdit(QWidget* parent = nullptr);
+
+  QString Text() const { return Edit->text(); }
+  void SetText(const QString& text) { Edit->setText(text); }
+
+  QLineEdit* const Edit;
+  QToolButton* const Button;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Browse();
+};
+
+}  // namespace vantelor
