@@ -70,10 +70,10 @@ TEST_F(ConvertCommandTest, DefaultsComeFromTheStoreAndFlagsWinOverIt) {
 }
 
 TEST_F(ConvertCommandTest, AnUnreadableStoredValueWarnsAndTheRunGoesOn) {
-  config_.WriteStore("\"Prefixe2\"=\"z\"\n\"FilmDir\"=dword:00000001\n");
+  config_.WriteStore("\"Prefixe2\"=\"z\"\n\"NomFixe\"=\"1\"\n");
   const CommandResult r = Convert(FilmAndOut() + " -q");
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_NE(r.Err.find("Invalid data type for 'FilmDir'"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("Invalid data type for 'NomFixe'"), std::string::npos) << r.Err;
   EXPECT_TRUE(std::filesystem::exists(out_ / "z1.pic"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
 
 TEST_F(ConvertCommandTest, ProgressBarShowsOnlyOnATerminal) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is not installed";
-  const std::string inner = ShellQuote(VANTELOR_CONVERT) + " " + FilmAndOut() + " -q --overwrite all";
+  const std::string inner = ShellQuote(VANTELOR_CONVERT) + " " + FilmAndOut() + " --overwrite all";
   const CommandResult r = testing::RunCommand("script -qfec " + ShellQuote(inner) + " /dev/null");
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find("3/3"), std::string::npos) << r.Out;
