@@ -2,7 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "platform/date_time.h"
 
@@ -26,11 +27,15 @@ std::string ModeName(int mode) {
 }
 
 DateTime ParseObsTime(const std::string& text) {
-  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
-  std::smatch m;
-  if (!std::regex_match(text, m, form)) throw CLI::ValidationError("--obs-time", "AAAA-MM-JJThh:mm:ss attendu");
-  const CivilTime t{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                    std::stoi(m[6]), 0};
+  // Exactly "dddd-dd-ddTdd:dd:dd".
+  static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+  bool formed = text.size() == kForm.size();
+  for (std::size_t i = 0; formed && i < kForm.size(); ++i) {
+    formed = kForm[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == kForm[i];
+  }
+  if (!formed) throw CLI::ValidationError("--obs-time", "AAAA-MM-JJThh:mm:ss attendu");
+  const auto field = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+  const CivilTime t{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2), 0};
   const CivilTime back = DecodeDateTime(EncodeDateTime(t));
   if (t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > 31 || t.Hour > 23 || t.Minute > 59 || t.Second > 59 ||
       back.Day != t.Day) {
