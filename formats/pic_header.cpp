@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
 namespace vantelor {
-
-void StoreLe16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value & 0xFF);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void StoreLe32(std::uint8_t* at, std::uint32_t value) {
-  StoreLe16(at, static_cast<std::uint16_t>(value & 0xFFFF));
-  StoreLe16(at + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 void InitPicHeader(PicHeader& header, std::int32_t frameWidth, std::int32_t frameHeight, int colourMode) {
   if (frameWidth < -32768 || frameWidth > 32767 || frameHeight < -32768 || frameHeight > 32767) {

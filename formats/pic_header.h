@@ -50,7 +50,4 @@ void PutPicFileName(PicHeader& header, std::string_view path);
 // The part of a path after its last "/", "\" or ":".
 std::string_view FileNameOf(std::string_view path);
 
-void StoreLe16(std::uint8_t* at, std::uint16_t value);
-void StoreLe32(std::uint8_t* at, std::uint32_t value);
-
 }  // namespace vantelor
