@@ -82,7 +82,7 @@ int Main(int argc, char** argv) {
       return kExitError;
     }
     return outcome == RunOutcome::Completed ? kExitDone : kExitInterrupted;
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     host.Flush();
     std::fprintf(stderr, "vantelor-convert: %s\n", e.what());
     return kExitError;

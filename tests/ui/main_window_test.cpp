@@ -80,16 +80,6 @@ void StoreChecks(SettingsControls& controls, const std::vector<std::pair<Setting
   }
 }
 
-bool DecoderAvailable() {
-  try {
-    Bitmap probe;
-    probe.LoadFromMemory(testing::EncodeBmp24(1, 1, [](int, int) { return Colour{1, 2, 3}; }));
-    return true;
-  } catch (const Error&) {
-    return false;
-  }
-}
-
 void WriteFrames(const QString& folder, const std::vector<std::string>& names, int width, int height) {
   for (const std::string& name : names) {
     testing::WriteFileBytes((folder + "/").toStdString() + name, testing::EncodeBmp24(width, height, [](int x, int y) {
@@ -254,10 +244,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.DirectoryListBox1->indentation(), 19);
 
     // No film in the default folder: the count line with 0 and the label of the empty frame.
-    const QString status = form.Edit2->text();
-    QVERIFY2(status == "Il y a 0 images dans le film Format: 32 bits" ||
-                 (!DecoderAvailable() && status == "Il y a 0 images dans le film Format: inconnu 32 bits"),
-             qPrintable(status));
+    QCOMPARE(form.Edit2->text(), QString("Il y a 0 images dans le film Format: 32 bits"));
     QCOMPARE(form.Image1->size(), QSize(320, 240));
     QCOMPARE(form.Image1->Picture().pixelColor(160, 120), QColor(128, 128, 128));
     QCOMPARE(form.Image1->Picture().size(), QSize(320, 240));
@@ -575,7 +562,7 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
       form.close();
     }
-    if (!QFile::exists(store)) QSKIP("the settings store of this build keeps nothing");
+    QVERIFY(QFile::exists(store));
     TestForm again;
     QCOMPARE(again.Edit9->text(), QString("cap"));
     QVERIFY(again.CheckBox5->isChecked());
@@ -675,17 +662,13 @@ class MainWindowTest : public QObject {
     form.Errors.clear();
     form.Button1->click();
     QCOMPARE(form.Errors.size(), std::size_t{1});
-    const std::string message = form.Errors.front();
-    QVERIFY2(message == "Bitmap image is not valid" ||
-                 (!DecoderAvailable() && message == "Cannot open file " + film.toStdString() + "/img1.bmp"),
-             message.c_str());
+    QCOMPARE(form.Errors.front(), std::string("Bitmap image is not valid"));
     QVERIFY(form.Edit2->text().startsWith("Il y a 1 images dans le film"));
     form.Button3->click();  // the window goes on working
     QCOMPARE(form.Errors.size(), std::size_t{2});
   }
 
   void runWritesTheFilmAndAsksBeforeReplacing() {
-    if (!DecoderAvailable()) QSKIP("needs the BMP decoder");
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
     QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
@@ -702,7 +685,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.ProgressBar1->maximum(), 3);
     QCOMPARE(form.ProgressBar1->value(), 3);
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
-    if (written.isEmpty()) QSKIP("needs the PIC and FITS writers");
     QCOMPARE(written, QStringList({"i1.fit", "i1.pic", "i10.fit", "i10.pic", "i2.fit", "i2.pic"}));
     QVERIFY(form.Questions.empty());
 
@@ -724,8 +706,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.ProgressBar1->value(), 3);
   }
 
+  void closeDuringARunWaitsForItsEnd() {
+    // The window repaints during a run; a close request arriving then must not release the frame.
+    class ClosingForm : public TestForm {
+     public:
+      using TestForm::TestForm;
+      void RepaintNow() override {
+        TestForm::RepaintNow();
+        Closed = close() || Closed;
+      }
+      bool Closed = false;
+    };
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp"}, 8, 6);
+    ClosingForm form(NoStore(film.toStdString()));
+    form.show();
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    QVERIFY(!form.Closed);
+    QVERIFY(form.Errors.empty());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+    QVERIFY(form.close());
+  }
+
   void previewTakesTheFrameProportions() {
-    if (!DecoderAvailable()) QSKIP("needs the BMP decoder");
     const QString film = workDir_ + "/film";
     QVERIFY(QDir().mkdir(film));
     WriteFrames(film, {"img1.bmp"}, 176, 144);

@@ -263,6 +263,10 @@ void TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }
@@ -296,13 +300,18 @@ void TForm1::Guarded(const std::function<void()>& command) {
     command();
   } catch (const Error& error) {
     ShowError(error.what());
+  } catch (const std::exception& error) {
+    // Not one of ours (memory exhausted, a fault of the program): still no crash.
+    ShowError(error.what());
   }
 }
 
 // --- Commands -------------------------------------------------------------------------------------
 
 void TForm1::Button1Click() {
+  running_ = true;
   Guarded([this] { RunConversion(Options(), frame_, *this, writers_); });
+  running_ = false;
 }
 
 void TForm1::Button2Click() { close(); }

@@ -162,6 +162,8 @@ class TForm1 : public QWidget, public RunHost, public SettingsControls {
   QLineEdit* EditOf(SettingText which) const;
 
   FrameState frame_;
+  // A run holds the frame; the window repaints during it, so a close request must wait for its end.
+  bool running_ = false;
   SettingsStore store_;
   FileWriters writers_;
 };
