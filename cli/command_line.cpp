@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include "platform/date_time.h"
@@ -46,6 +47,27 @@ DateTime ParseObsTime(const std::string& text) {
 
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
 
+// The argument library speaks English; its usual sentences are put into French.
+std::string UsageMessage(const CLI::App*, const CLI::Error& error) {
+  static const std::pair<const char*, const char*> kFrench[] = {
+      {"The following arguments were not expected:", "arguments inattendus :"},
+      {"The following argument was not expected:", "argument inattendu :"},
+      {" required TEXT missing", " valeur manquante"},
+      {" required INT missing", " valeur manquante"},
+      {" excludes ", " exclut "},
+      {" not in ", " pas dans "},
+      {"Could not convert:", "valeur invalide :"},
+  };
+  std::string text = error.what();
+  for (const auto& [english, french] : kFrench) {
+    for (std::size_t at = text.find(english); at != std::string::npos; at = text.find(english, at)) {
+      text.replace(at, std::strlen(english), french);
+      at += std::strlen(french);
+    }
+  }
+  return "vantelor-convert: " + text + "\nVoir vantelor-convert --help.\n";
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bool interactive) {
@@ -60,6 +82,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.get_formatter()->label("Positionals", "Argument");
   app.get_formatter()->label("Options", "Options");
   app.get_formatter()->label("Usage", "Usage");
+  app.failure_message(UsageMessage);
 
   std::string mode = ModeName(o.ColourMode);
   std::string width = o.NumberWidth;
