@@ -15,6 +15,7 @@
 #include "frames/frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bitmap.h"
+#include "platform/bmp_decoder.h"
 #include "tests/support/bmp_writer.h"
 
 namespace vantelor {
@@ -76,11 +77,12 @@ std::vector<std::uint8_t> FilmRle8() {
   return testing::EncodeRleBmp(spec, rle);
 }
 
+// Decoding alone, into a picture whose storage is reused as a film's frames reuse it.
 void Decode(benchmark::State& state, std::vector<std::uint8_t> (*make)()) {
   const std::vector<std::uint8_t> file = make();
   Bitmap bitmap;
   for (auto _ : state) {
-    bitmap.LoadFromMemory(file);
+    DecodeBmpInto(file, bitmap);
     benchmark::DoNotOptimize(bitmap);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
@@ -90,6 +92,28 @@ BENCHMARK_CAPTURE(Decode, Bit24, Film24);
 BENCHMARK_CAPTURE(Decode, Bit32, Film32);
 BENCHMARK_CAPTURE(Decode, Bit16_565, Film565);
 BENCHMARK_CAPTURE(Decode, Rle8, FilmRle8);
+
+std::string BenchFolder();
+
+// A 24-bit frame from a file: with fresh storage for every load, and through buffers kept across loads.
+void LoadFile(benchmark::State& state, bool reuse) {
+  const std::string folder = BenchFolder();
+  const std::string path = folder + "/img0001.bmp";
+  testing::WriteFileBytes(path, Film24());
+  Bitmap bitmap;
+  BitmapLoadBuffers buffers;
+  for (auto _ : state) {
+    if (reuse) {
+      bitmap.LoadFromFile(path, buffers);
+    } else {
+      bitmap.LoadFromFile(path);
+    }
+    benchmark::DoNotOptimize(bitmap);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(LoadFile, Fresh, false);
+BENCHMARK_CAPTURE(LoadFile, Reused, true);
 
 // Colour mode 0 brings every frame to 8 bits first.
 void ConvertTo8Bit(benchmark::State& state, std::vector<std::uint8_t> (*make)()) {
