@@ -27,7 +27,7 @@ constexpr int kHeight = 480;
 // A picture with detail everywhere, so that no path can take a shortcut on flat areas.
 std::uint32_t Level(int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 13 + (x ^ y)) & 0xFF); }
 
-// A spec of the frame size; the rest as the caller sets it.
+// The BMP layout of a frame of the benchmark size; the rest as the caller sets it.
 testing::BmpSpec FrameSpec(int bitCount) {
   testing::BmpSpec spec;
   spec.BitCount = bitCount;
