@@ -26,11 +26,15 @@ struct PicRow {
   std::array<std::uint8_t, kPicRowSamples> Samples{};
   std::array<std::uint8_t, 2 * kPicRowSamples> Bytes{};
 
-  // Every sample fits in the low byte, so the high bytes stay 0 from construction on.
+  // Every sample fits in the low byte. The high byte is stored as well: whole pairs let the loop run
+  // as vector unpacks instead of one byte store at a time.
   std::span<const std::uint8_t> Widen(int width) {
     std::uint8_t* out = Bytes.data();
     const std::uint8_t* in = Samples.data();
-    for (int c = 0; c < width; ++c) out[2 * c] = in[c];
+    for (int c = 0; c < width; ++c) {
+      out[2 * c] = in[c];
+      out[2 * c + 1] = 0;
+    }
     return {Bytes.data(), 2 * static_cast<std::size_t>(width)};
   }
 };

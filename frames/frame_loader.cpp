@@ -23,10 +23,10 @@ std::string FormatLabel(FrameFormat format) {
 
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode) {
   if (colourMode == kModeMono) {
-    frame.CurrentFrame.LoadFromFile(path);
+    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers);
     frame.CurrentFrame.ConvertTo8Bit();
   } else if (colourMode == kModeMean || colourMode == kModeLayers) {
-    frame.CurrentFrame.LoadFromFile(path);
+    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers);
   }
 }
 

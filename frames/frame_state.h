@@ -14,6 +14,8 @@ struct FrameState {
   std::string CurrentFramePath;
   std::int32_t FrameWidth = 0;
   std::int32_t FrameHeight = 0;
+  // Kept from frame to frame, so that loading a film does not allocate for every frame.
+  BitmapLoadBuffers LoadBuffers;
 };
 
 }  // namespace vantelor

@@ -53,11 +53,54 @@ RowSampler::RowSampler(int colourMode, FrameFormat format, int width)
   if (width_ > 0 && LastOffset(width_ - 1, mode_, format_) > kMaxScanLineOffset) throw RangeError();
 }
 
+namespace {
+
+// The row loops are built twice on x86-64, for AVX2 and for the baseline, and the loader picks one on
+// first call: the baseline has no byte shuffle, so it cannot vectorise the 3-byte pixel loops.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define VANTELOR_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef VANTELOR_ROW_KERNEL
+#define VANTELOR_ROW_KERNEL
+#endif
+
+VANTELOR_ROW_KERNEL void MonoLevels(const std::uint8_t* p, std::uint8_t* out, int w) {
+  for (int c = 0; c < w; ++c) out[c] = static_cast<std::uint8_t>(63 - std::min<int>(63, p[c]));
+}
+
+template <int Step>
+void MeanRowOf(const std::uint8_t* p, std::uint8_t* out, int w) {
+  for (int c = 0; c < w; ++c, p += Step) out[c] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+}
+VANTELOR_ROW_KERNEL void MeanRow24(const std::uint8_t* p, std::uint8_t* out, int w) { MeanRowOf<3>(p, out, w); }
+VANTELOR_ROW_KERNEL void MeanRow32(const std::uint8_t* p, std::uint8_t* out, int w) { MeanRowOf<4>(p, out, w); }
+
+template <int Step>
+void LayerRowOf(const std::uint8_t* p, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue, int w) {
+  for (int c = 0; c < w; ++c, p += Step) {
+    blue[c] = p[0];
+    green[c] = p[1];
+    red[c] = p[2];
+  }
+}
+VANTELOR_ROW_KERNEL void LayerRow24(const std::uint8_t* p, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                                    int w) {
+  LayerRowOf<3>(p, red, green, blue, w);
+}
+VANTELOR_ROW_KERNEL void LayerRow32(const std::uint8_t* p, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                                    int w) {
+  LayerRowOf<4>(p, red, green, blue, w);
+}
+
+}  // namespace
+
 void RowSampler::Mono(std::span<const std::uint8_t> line, std::uint8_t* out) const {
   const std::uint8_t* p = line.data();
   const int w = width_;
   if (mode_ == kModeMono) {
-    for (int c = 0; c < w; ++c) out[c] = static_cast<std::uint8_t>(63 - std::min<int>(63, p[c]));
+    MonoLevels(p, out, w);
     return;
   }
   switch (format_) {
@@ -65,22 +108,20 @@ void RowSampler::Mono(std::span<const std::uint8_t> line, std::uint8_t* out) con
       std::copy(p, p + w, out);
       break;
     case FrameFormat::Bit24:
-      for (int c = 0; c < w; ++c, p += 3) out[c] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+      MeanRow24(p, out, w);
       break;
     default:
-      for (int c = 0; c < w; ++c, p += 4) out[c] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+      MeanRow32(p, out, w);
       break;
   }
 }
 
 void RowSampler::Layers(std::span<const std::uint8_t> line, std::uint8_t* red, std::uint8_t* green,
                         std::uint8_t* blue) const {
-  const std::uint8_t* p = line.data();
-  const int step = format_ == FrameFormat::Bit24 ? 3 : 4;
-  for (int c = 0; c < width_; ++c, p += step) {
-    blue[c] = p[0];
-    green[c] = p[1];
-    red[c] = p[2];
+  if (format_ == FrameFormat::Bit24) {
+    LayerRow24(line.data(), red, green, blue, width_);
+  } else {
+    LayerRow32(line.data(), red, green, blue, width_);
   }
 }
 

@@ -11,6 +11,8 @@
 
 namespace vantelor {
 
+struct BitmapLoadBuffers;
+
 // One palette entry, in the byte order of a BMP colour table.
 struct PaletteEntry {
   std::uint8_t Blue = 0;
@@ -65,6 +67,9 @@ class Bitmap {
   // Loads a BMP file, replacing the whole content. Throws BitmapError:
   // "Cannot open file %s" when it cannot be read, "Bitmap image is not valid" for anything broken.
   void LoadFromFile(const std::string& path);
+  // The same, keeping the file's bytes and the picture decoded aside in `buffers`: loading frame after
+  // frame of one size through the same buffers allocates nothing once the first is in.
+  void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers);
   // The same from bytes already in memory.
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
 
@@ -81,6 +86,12 @@ class Bitmap {
   std::vector<std::uint8_t> pixels_;
   std::vector<PaletteEntry> palette_;
   std::array<std::uint32_t, 3> masks_{0xF800, 0x07E0, 0x001F};
+};
+
+// What LoadFromFile reuses from one file to the next.
+struct BitmapLoadBuffers {
+  std::vector<std::uint8_t> File;
+  Bitmap Spare;  // decoded into, then swapped with the loaded picture
 };
 
 // The colours of scan line `row`, left to right, into out[0 .. Width() - 1]; the same as PixelColour for

@@ -238,9 +238,14 @@ void DecodeCustomRows(const Header& h, std::span<const std::uint8_t> pixels, std
 }  // namespace
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
+  Bitmap out;
+  DecodeBmpInto(bytes, out);
+  return out;
+}
+
+void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
   const Bytes in(bytes);
   Header h = ReadHeader(in);
-  Bitmap out;
 
   if (h.Compression == BiRle8 || h.Compression == BiRle4) {
     const std::span<const std::uint8_t> data = bytes.subspan(h.PixelOffset);
@@ -251,7 +256,7 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
     out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
     out.SetPalette(std::move(h.Palette));
     DecodeRle(data, h.BitCount, out);
-    return out;
+    return;
   }
 
   const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
@@ -259,12 +264,11 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
   out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
   if (h.Format == FrameFormat::Custom) {
     DecodeCustomRows(h, pixels, fileStride, out);
-    return out;
+    return;
   }
   CopyRows(h, pixels, fileStride, out);
   if (h.Format == FrameFormat::Bit16) out.SetMasks(h.Masks);
   if (h.BitCount <= 8) out.SetPalette(std::move(h.Palette));
-  return out;
 }
 
 }  // namespace vantelor

@@ -16,5 +16,7 @@ inline constexpr std::int64_t MaxRlePixelsPerByte = 256;                       /
 // 1, 2, 4, 8, 16, 24 and 32 bits, BI_RGB, RLE4, RLE8, BI_BITFIELDS and BI_ALPHABITFIELDS, either row
 // order. Anything else, and anything short, lying or out of bounds, throws BitmapError::NotValid.
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes);
+// The same into `out`, whose storage is reused; after a throw `out` holds a part of the picture.
+void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out);
 
 }  // namespace vantelor

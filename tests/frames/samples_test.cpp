@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "platform/errors.h"
@@ -61,6 +62,46 @@ TEST(RowSamplerTest, RefusesRowsThatReachPastTheScanLineBound) {
 TEST(RowOrderTest, BottomRowComesFirst) {
   EXPECT_EQ(ScanLineOfOutputRow(0, 2), 1);
   EXPECT_EQ(ScanLineOfOutputRow(1, 2), 0);
+}
+
+// The row loops are vectorised: their bodies and tails must give what the per-pixel rule gives, at
+// every width around the vector sizes and for every byte value.
+TEST(RowSamplerTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
+  std::vector<std::uint8_t> line(4 * 700);
+  for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<std::uint8_t>((i * 89 + i / 7) & 0xFF);
+  const std::span<const std::uint8_t> bytes(line);
+  std::vector<int> widths;
+  for (int w = 1; w <= 100; ++w) widths.push_back(w);
+  widths.push_back(640);
+  struct Case {
+    int Mode;
+    FrameFormat Format;
+  };
+  const Case cases[] = {{0, FrameFormat::Bit8}, {1, FrameFormat::Bit8}, {1, FrameFormat::Bit24}, {1, FrameFormat::Bit32}};
+  for (const Case& c : cases) {
+    for (const int w : widths) {
+      std::vector<std::uint8_t> row(static_cast<std::size_t>(w) + 1, 0xEE);
+      RowSampler(c.Mode, c.Format, w).Mono(bytes, row.data());
+      for (int x = 0; x < w; ++x) {
+        ASSERT_EQ(row[static_cast<std::size_t>(x)], MonoSample(bytes, x, c.Mode, c.Format))
+            << "mode " << c.Mode << " width " << w << " pixel " << x;
+      }
+      EXPECT_EQ(row.back(), 0xEE) << "wrote past the row, width " << w;
+    }
+  }
+  for (const FrameFormat format : {FrameFormat::Bit24, FrameFormat::Bit32}) {
+    for (const int w : widths) {
+      std::vector<std::uint8_t> red(static_cast<std::size_t>(w) + 1, 0xEE), green(red), blue(red);
+      RowSampler(2, format, w).Layers(bytes, red.data(), green.data(), blue.data());
+      for (int x = 0; x < w; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        ASSERT_EQ((LayerSample{red[i], green[i], blue[i]}), LayerSamples(bytes, x, format)) << "width " << w;
+      }
+      EXPECT_EQ(red.back(), 0xEE);
+      EXPECT_EQ(green.back(), 0xEE);
+      EXPECT_EQ(blue.back(), 0xEE);
+    }
+  }
 }
 
 }  // namespace
