@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace vantelor::testing {
+
+struct ChildOptions {
+  std::vector<std::pair<std::string, std::string>> Env;  // set on top of this process's environment
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so that a write past it fails with EFBIG as on a full disk.
+  std::optional<std::uint64_t> FileSizeLimit;
+};
+
+struct ChildResult {
+  int ExitCode = -1;  // -1 when a signal ended the child
+  int Signal = 0;
+  std::string Out;
+  std::string Err;
+  long MaxRssKiB = 0;  // the child's own peak resident size
+};
+
+// A program run without a shell, its outputs captured, stdin empty. Waiting gives the child's own
+// resource use (wait4), whatever else this process has run.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
+  ~ChildProcess();  // kills and reaps a child that is still running
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Running();
+  void Kill(int signal);
+  ChildResult Wait();
+
+ private:
+  TempDir io_;
+  pid_t pid_ = -1;
+};
+
+ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+}  // namespace vantelor::testing
