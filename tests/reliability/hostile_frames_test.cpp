@@ -48,7 +48,9 @@ class HostileFrameTest : public ::testing::Test {
     // A small quarantine keeps the sanitizer build's peak size about the program, not the sanitizer.
     const char* asan = std::getenv("ASAN_OPTIONS");
     return testing::RunChild(
-        argv, {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}}, .FileSizeLimit = {}});
+        argv, {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}},
+                .FileSizeLimit = {},
+                .MeasurePeak = testing::CanMeasurePeak()});
   }
   void Reset() {
     fs::remove_all(out_.Path());
@@ -95,6 +97,7 @@ TEST_F(HostileFrameTest, LyingHeadersAreRefusedAfterTheFramesBeforeThem) {
     EXPECT_EQ(r.Err, "vantelor-convert: Bitmap image is not valid\n");
     EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
     EXPECT_EQ(fs::file_size(out_ / "i1.pic"), testing::PicLength(6, 4));
+    // Without GNU time both peaks read 0 and only the message and the files are checked.
     EXPECT_LT(r.MaxRssKiB, baseline.MaxRssKiB + 16 * 1024) << "peak KiB, against " << baseline.MaxRssKiB;
   }
 }

@@ -26,7 +26,9 @@ testing::ChildResult ConvertFilm(int frames) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   testing::ChildResult r = testing::RunChild(
       {VANTELOR_CONVERT, film.Str(), "-o", out.Str(), "-q", "--pic", "--fits", "16"},
-      {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}}, .FileSizeLimit = {}});
+      {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}},
+       .FileSizeLimit = {},
+       .MeasurePeak = true});
   std::size_t files = 0;
   for (const std::string& name : testing::NamesIn(out.Path())) {
     files += !testing::IsTemporaryName(name) && fs::file_size(out.Path() / name) ==
@@ -38,6 +40,7 @@ testing::ChildResult ConvertFilm(int frames) {
 }
 
 TEST(LoadTest, TenThousandFramesConvertInFlatMemory) {
+  if (!testing::CanMeasurePeak()) GTEST_SKIP() << "/usr/bin/time (GNU time) is not installed";
   testing::ScopedConfigHome config;
   const testing::ChildResult small = ConvertFilm(1000);
   ASSERT_EQ(small.ExitCode, 0) << small.Err;

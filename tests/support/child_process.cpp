@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -42,6 +43,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   for (std::string& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = argv;
+  measured_ = options.MeasurePeak;
+  if (measured_) args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", io_ / "peak"});
   std::vector<char*> argp;
   for (std::string& a : args) argp.push_back(a.data());
   argp.push_back(nullptr);
@@ -92,20 +95,28 @@ ChildResult ChildProcess::Wait() {
   ChildResult result;
   if (pid_ <= 0) return result;
   int status = 0;
-  rusage usage{};
   pid_t done;
   do {
-    done = ::wait4(pid_, &status, 0, &usage);
+    done = ::waitpid(pid_, &status, 0);
   } while (done < 0 && errno == EINTR);
   pid_ = -1;
   if (done < 0) throw std::runtime_error(std::string("wait4: ") + std::strerror(errno));
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
-  result.MaxRssKiB = usage.ru_maxrss;
+  if (measured_) {
+    // time puts "Command exited with non-zero status N" before the number when there is one.
+    std::istringstream peak(Slurp(io_ / "peak"));
+    std::string line;
+    while (std::getline(peak, line)) {
+      if (!line.empty()) result.MaxRssKiB = std::atol(line.c_str());
+    }
+  }
   result.Out = Slurp(io_ / "out");
   result.Err = Slurp(io_ / "err");
   return result;
 }
+
+bool CanMeasurePeak() { return ::access("/usr/bin/time", X_OK) == 0; }
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   ChildProcess child(argv, options);

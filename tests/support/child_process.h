@@ -16,18 +16,23 @@ struct ChildOptions {
   std::vector<std::pair<std::string, std::string>> Env;  // set on top of this process's environment
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so that a write past it fails with EFBIG as on a full disk.
   std::optional<std::uint64_t> FileSizeLimit;
+  // Fills MaxRssKiB. The program then runs under /usr/bin/time: a child forked from this (large) test
+  // process would count the test's own pages in its peak, a child of the small `time` does not.
+  bool MeasurePeak = false;
 };
+
+// Whether MeasurePeak can work here (GNU time is installed).
+bool CanMeasurePeak();
 
 struct ChildResult {
   int ExitCode = -1;  // -1 when a signal ended the child
   int Signal = 0;
   std::string Out;
   std::string Err;
-  long MaxRssKiB = 0;  // the child's own peak resident size
+  long MaxRssKiB = 0;  // the program's own peak resident size, with MeasurePeak
 };
 
-// A program run without a shell, its outputs captured, stdin empty. Waiting gives the child's own
-// resource use (wait4), whatever else this process has run.
+// A program run without a shell, its outputs captured, stdin empty.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
@@ -43,6 +48,7 @@ class ChildProcess {
  private:
   TempDir io_;
   pid_t pid_ = -1;
+  bool measured_ = false;
 };
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
