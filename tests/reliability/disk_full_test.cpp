@@ -76,7 +76,7 @@ TEST_F(DiskFullTest, TheFailingFileKeepsItsEarlierVersionAndLeavesNoTemporary) {
   for (const Case& c : cases) {
     SCOPED_TRACE("limit " + std::to_string(c.Limit));
     for (const auto& [name, bytes] : before) testing::WriteFileBytes(out_ / name, bytes);
-    const testing::ChildResult r = Convert(out_.Path(), {.Env = {}, .FileSizeLimit = c.Limit});
+    const testing::ChildResult r = Convert(out_.Path(), testing::ChildOptions().WithFileSizeLimit(c.Limit));
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Err, "vantelor-convert: Disk full\n");
     const std::map<std::string, Bytes> now = Contents(out_.Path());
@@ -90,6 +90,26 @@ TEST_F(DiskFullTest, TheFailingFileKeepsItsEarlierVersionAndLeavesNoTemporary) {
       }
     }
   }
+}
+
+// The status lines go to a full disk while the files go to a good one: the files are whole, but the
+// command does not report a success that was never shown.
+TEST_F(DiskFullTest, StatusLinesThatCannotBeWrittenFailTheCommand) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  WriteFilm(1);
+  const std::vector<std::string> command = {VANTELOR_CONVERT, film_.Str(), "-o", out_.Str(), "--fits", "8"};
+  testing::ChildResult r = testing::RunChild(command, testing::ChildOptions().WithStdout("/dev/full"));
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "vantelor-convert: Disk full\n");
+  EXPECT_EQ(testing::NamesIn(out_.Path()),
+            (std::vector<std::string>{"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}));
+  EXPECT_EQ(fs::file_size(out_ / "i3.pic"), testing::PicLength(80, 60));
+
+  // Quiet, nothing is written there, and the same run succeeds.
+  std::vector<std::string> quiet = command;
+  quiet.insert(quiet.end(), {"-q", "--overwrite", "all"});
+  r = testing::RunChild(quiet, testing::ChildOptions().WithStdout("/dev/full"));
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
 }
 
 }  // namespace

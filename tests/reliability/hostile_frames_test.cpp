@@ -45,12 +45,7 @@ class HostileFrameTest : public ::testing::Test {
   testing::ChildResult Convert(std::vector<std::string> extra) {
     std::vector<std::string> argv = {VANTELOR_CONVERT, film_.Str(), "-o", out_.Str(), "-q", "--overwrite", "all"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    // A small quarantine keeps the sanitizer build's peak size about the program, not the sanitizer.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return testing::RunChild(
-        argv, {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}},
-                .FileSizeLimit = {},
-                .MeasurePeak = testing::CanMeasurePeak()});
+    return testing::RunChild(argv, testing::ChildOptions().WithPeak().WithSmallSanitizerQuarantine());
   }
   void Reset() {
     fs::remove_all(out_.Path());

@@ -22,13 +22,9 @@ testing::ChildResult ConvertFilm(int frames) {
     return Colour{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 5};
   });
   for (int i = 1; i <= frames; ++i) testing::WriteFileBytes(film / ("img" + std::to_string(i) + ".bmp"), frame);
-  // A small quarantine keeps the sanitizer build from holding every freed block of the run.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  testing::ChildResult r = testing::RunChild(
-      {VANTELOR_CONVERT, film.Str(), "-o", out.Str(), "-q", "--pic", "--fits", "16"},
-      {.Env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=4"}},
-       .FileSizeLimit = {},
-       .MeasurePeak = true});
+  testing::ChildResult r =
+      testing::RunChild({VANTELOR_CONVERT, film.Str(), "-o", out.Str(), "-q", "--pic", "--fits", "16"},
+                        testing::ChildOptions().WithPeak().WithSmallSanitizerQuarantine());
   std::size_t files = 0;
   for (const std::string& name : testing::NamesIn(out.Path())) {
     files += !testing::IsTemporaryName(name) && fs::file_size(out.Path() / name) ==

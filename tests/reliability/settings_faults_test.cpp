@@ -76,7 +76,7 @@ TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
   };
   const Case cases[] = {
       {"configuration home is a regular file", [] {}, [] {},
-       {.Env = {{"XDG_CONFIG_HOME", configFile.string()}}, .FileSizeLimit = {}}},
+       testing::ChildOptions().WithEnv("XDG_CONFIG_HOME", configFile.string())},
       {"Selvarin folder replaced by a file",
        [&] {
          fs::rename(selvarin, aside);
@@ -88,7 +88,7 @@ TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
        },
        {}},
       // The limit holds the error message but not the store, which already has all its values.
-      {"disk full while the store is written", [] {}, [] {}, {.Env = {}, .FileSizeLimit = 200}},
+      {"disk full while the store is written", [] {}, [] {}, testing::ChildOptions().WithFileSizeLimit(200)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

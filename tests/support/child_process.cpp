@@ -28,6 +28,31 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
+ChildOptions& ChildOptions::WithEnv(const std::string& name, const std::string& value) {
+  Env.emplace_back(name, value);
+  return *this;
+}
+
+ChildOptions& ChildOptions::WithFileSizeLimit(std::uint64_t bytes) {
+  FileSizeLimit = bytes;
+  return *this;
+}
+
+ChildOptions& ChildOptions::WithPeak() {
+  MeasurePeak = CanMeasurePeak();
+  return *this;
+}
+
+ChildOptions& ChildOptions::WithStdout(const std::string& path) {
+  StdoutPath = path;
+  return *this;
+}
+
+ChildOptions& ChildOptions::WithSmallSanitizerQuarantine() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return WithEnv("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=4");
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options) {
   // Everything the child needs is built before the fork: after it only async-signal-safe calls.
   std::map<std::string, std::string> env;
@@ -48,14 +73,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   std::vector<char*> argp;
   for (std::string& a : args) argp.push_back(a.data());
   argp.push_back(nullptr);
-  const std::string outPath = io_ / "out";
+  const std::string outPath = options.StdoutPath.empty() ? io_ / "out" : options.StdoutPath;
   const std::string errPath = io_ / "err";
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | (options.StdoutPath.empty() ? O_TRUNC : 0), 0644);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
     ::dup2(in, 0);

@@ -19,6 +19,15 @@ struct ChildOptions {
   // Fills MaxRssKiB. The program then runs under /usr/bin/time: a child forked from this (large) test
   // process would count the test's own pages in its peak, a child of the small `time` does not.
   bool MeasurePeak = false;
+  // Where standard output goes instead of being captured (e.g. /dev/full).
+  std::string StdoutPath;
+
+  ChildOptions& WithEnv(const std::string& name, const std::string& value);
+  ChildOptions& WithFileSizeLimit(std::uint64_t bytes);
+  ChildOptions& WithPeak();  // MeasurePeak when GNU time is there
+  ChildOptions& WithStdout(const std::string& path);
+  // A small quarantine in the sanitizer build, whose hoard of freed blocks would otherwise be the peak.
+  ChildOptions& WithSmallSanitizerQuarantine();
 };
 
 // Whether MeasurePeak can work here (GNU time is installed).
