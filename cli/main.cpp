@@ -1,6 +1,7 @@
 // vantelor-convert: converts a film with the same engine and settings as the window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,15 @@ void LoadStoredDefaults(ConversionOptions& options) {
   ApplyStoredSettings(stored, options, EncodeDateTime(now));
 }
 
+// Status lines that could not be written (a full disk behind a redirection) fail the command: its
+// exit code must not claim a success that the user never saw.
+int CheckStandardOutput(int exitCode) {
+  const int err = errno;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
+  std::fprintf(stderr, "vantelor-convert: %s\n", IoError(IoError::CodeForErrno(err != 0 ? err : EIO, false)).what());
+  return kExitError;
+}
+
 int Main(int argc, char** argv) {
   CommandLine line;
   LoadStoredDefaults(line.Options);
@@ -76,12 +86,13 @@ int Main(int argc, char** argv) {
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
   try {
     const RunOutcome outcome = RunConversion(options, frame, host, writers);
+    errno = 0;
     host.Flush();
     if (outcome == RunOutcome::Refused) {
       std::fprintf(stderr, "vantelor-convert: %s\n", host.Messages().c_str());
       return kExitError;
     }
-    return outcome == RunOutcome::Completed ? kExitDone : kExitInterrupted;
+    return CheckStandardOutput(outcome == RunOutcome::Completed ? kExitDone : kExitInterrupted);
   } catch (const std::exception& e) {
     host.Flush();
     std::fprintf(stderr, "vantelor-convert: %s\n", e.what());

@@ -334,7 +334,9 @@ RegParseResult ParseRegFile(std::string_view text) { return Parser(text).Run(); 
 
 std::string FormatRegFile(const RegFile& file) {
   std::string out(kHeader4);
-  out.append("\n\n[").append(file.KeyName).append("]\n");
+  out += "\n\n";
+  // A file that names no key (a header alone) keeps none: "[]" would not read back.
+  if (!file.KeyName.empty()) out.append("[").append(file.KeyName).append("]\n");
   for (const RegValue& value : file.Values) {
     std::string line;
     if (value.Name.empty()) {

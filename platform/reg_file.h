@@ -52,7 +52,8 @@ struct RegParseResult {
 RegParseResult ParseRegFile(std::string_view text);
 
 // Writes a REGEDIT4 file in UTF-8 with LF line ends that ParseRegFile reads back to the same values.
-// Long hex data is wrapped at 80 columns as regedit does.
+// Long hex data is wrapped at 80 columns as regedit does. Without a KeyName only the header is written
+// (values need a key to read back).
 std::string FormatRegFile(const RegFile& file);
 
 // Value names are compared as the registry does, without regard to (ASCII) letter case.

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
-  fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
+  time fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
   clang-14 libclang-rt-14-dev
 )
 missing=()

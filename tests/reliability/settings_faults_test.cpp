@@ -1,0 +1,112 @@
+// The batch command over a broken or unwritable settings store: it says what is wrong, loses none of
+// the user's files, and the next save that can succeed puts the store right.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/reg_file.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/config_home.h"
+#include "tests/support/output_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace vantelor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedConfigHome;
+
+class SettingsFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteFileBytes(film_ / "img1.bmp", testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  }
+  testing::ChildResult Convert(std::vector<std::string> extra, const testing::ChildOptions& options = {}) {
+    std::vector<std::string> argv = {VANTELOR_CONVERT, film_.Str(), "-o", out_.Str(), "-q", "--overwrite", "all"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return testing::RunChild(argv, options);
+  }
+  std::string StoredObject() const {
+    const RegParseResult parsed = ParseRegFile(ScopedConfigHome::ReadFile(config_.StoreFile()));
+    if (!parsed.Ok()) return "unreadable: " + parsed.Error->Message;
+    for (const RegValue& v : parsed.File.Values) {
+      if (v.Name == "Object") return std::string(v.Data.begin(), v.Data.end() - 1);
+    }
+    return "missing";
+  }
+
+  ScopedConfigHome config_;
+  testing::TempDir film_;
+  testing::TempDir out_;
+};
+
+TEST_F(SettingsFaultTest, CorruptStoreWarnsKeepsTheBadCopyAndTheNextSaveRepairsIt) {
+  const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"Object\"=\"M4\n";
+  config_.WriteRaw(config_.StoreFile(), broken);
+
+  testing::ChildResult r = Convert({});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Err, "vantelor-convert: attention : Cannot read settings file " + config_.StoreFile().string() +
+                       ", line 4: a quoted text has no closing quote\n");
+  EXPECT_TRUE(fs::exists(out_ / "i1.pic"));
+  EXPECT_EQ(ScopedConfigHome::ReadFile(config_.StoreFile()), broken);  // a run alone changes nothing
+
+  r = Convert({"--save-settings", "--object", "M42"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ScopedConfigHome::ReadFile(config_.StoreFile().string() + ".bad"), broken);
+  EXPECT_EQ(StoredObject(), "M42");
+  r = Convert({});
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
+  ASSERT_EQ(Convert({"--save-settings", "--object", "M1"}).ExitCode, 0);
+  const std::string good = ScopedConfigHome::ReadFile(config_.StoreFile());
+  const fs::path selvarin = config_.StoreFile().parent_path();
+  const fs::path aside = config_.Dir() / "Selvarin.aside";
+  const fs::path configFile = config_.Dir() / "config-file";
+  config_.WriteRaw(configFile, "not a folder");
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Break;
+    std::function<void()> Mend;
+    testing::ChildOptions Options;
+  };
+  const Case cases[] = {
+      {"configuration home is a regular file", [] {}, [] {},
+       testing::ChildOptions().WithEnv("XDG_CONFIG_HOME", configFile.string())},
+      {"Selvarin folder replaced by a file",
+       [&] {
+         fs::rename(selvarin, aside);
+         config_.WriteRaw(selvarin, "a file");
+       },
+       [&] {
+         fs::remove(selvarin);
+         fs::rename(aside, selvarin);
+       },
+       {}},
+      // The limit holds the error message but not the store, which already has all its values.
+      {"disk full while the store is written", [] {}, [] {}, testing::ChildOptions().WithFileSizeLimit(200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(out_.Path());
+    fs::create_directory(out_.Path());
+    c.Break();
+    const testing::ChildResult r = Convert({"--save-settings", "--object", "M2"}, c.Options);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "vantelor-convert: Failed to set data for 'PICdir'\n");
+    EXPECT_TRUE(testing::NamesIn(out_.Path()).empty());  // a failed save starts no run
+    EXPECT_EQ(ScopedConfigHome::ReadFile(configFile), "not a folder");
+    c.Mend();
+    EXPECT_EQ(ScopedConfigHome::ReadFile(config_.StoreFile()), good);
+    EXPECT_EQ(testing::NamesIn(selvarin), std::vector<std::string>{"Lumo.reg"});  // no temporary left
+  }
+  ASSERT_EQ(Convert({"--save-settings", "--object", "M3"}).ExitCode, 0);
+  EXPECT_EQ(StoredObject(), "M3");
+}
+
+}  // namespace
+}  // namespace vantelor
