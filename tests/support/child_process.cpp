@@ -14,19 +14,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/config_home.h"
+
 extern char** environ;
 
 namespace vantelor::testing {
-namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 ChildOptions& ChildOptions::WithEnv(const std::string& name, const std::string& value) {
   Env.emplace_back(name, value);
@@ -130,14 +122,14 @@ ChildResult ChildProcess::Wait() {
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
   if (measured_) {
     // time puts "Command exited with non-zero status N" before the number when there is one.
-    std::istringstream peak(Slurp(io_ / "peak"));
+    std::istringstream peak(ScopedConfigHome::ReadFile(io_ / "peak"));
     std::string line;
     while (std::getline(peak, line)) {
       if (!line.empty()) result.MaxRssKiB = std::atol(line.c_str());
     }
   }
-  result.Out = Slurp(io_ / "out");
-  result.Err = Slurp(io_ / "err");
+  result.Out = ScopedConfigHome::ReadFile(io_ / "out");
+  result.Err = ScopedConfigHome::ReadFile(io_ / "err");
   return result;
 }
 

@@ -6,20 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/config_home.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor::testing {
-namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 std::string ShellQuote(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
@@ -42,8 +32,8 @@ CommandResult RunCommand(const std::string& commandLine, const std::string& inpu
   const int status = std::system(shell.c_str());
   CommandResult result;
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Out = Slurp(io / "out");
-  result.Err = Slurp(io / "err");
+  result.Out = ScopedConfigHome::ReadFile(io / "out");
+  result.Err = ScopedConfigHome::ReadFile(io / "err");
   return result;
 }
 
