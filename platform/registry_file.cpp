@@ -175,7 +175,9 @@ class FileBackend : public RegistryBackend {
   // is always either the old or the new one.
   bool Save() {
     std::string text = FormatRegFile(contents_);
-    std::string temp = path_ + ".XXXXXX";
+    // Hidden, so that a save cut short leaves nothing in sight.
+    const std::size_t slash = path_.rfind('/');
+    std::string temp = path_.substr(0, slash + 1) + "." + path_.substr(slash + 1) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
