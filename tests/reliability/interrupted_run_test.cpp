@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-constexpr int kFrames = 300;
+constexpr int kFrames = 1000;  // long enough that the last kill lands well before the end, even on a loaded machine
 
 class InterruptedRunTest : public ::testing::Test {
  protected:
@@ -65,7 +65,7 @@ class InterruptedRunTest : public ::testing::Test {
 };
 
 TEST_F(InterruptedRunTest, KilledRunLeavesWholeFilesOnlyUnderFinalNames) {
-  for (const int killAfter : {10, 150, 450}) {
+  for (const int killAfter : {10, 300, 900}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " files");
     fs::remove_all(out_.Path());
     fs::create_directory(out_.Path());
