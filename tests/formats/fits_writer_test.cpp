@@ -18,6 +18,7 @@
 
 #include "formats/fits_header.h"
 #include "platform/errors.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/bmp_writer.h"
 
 namespace vantelor {
@@ -564,50 +565,17 @@ TEST_F(FitsWriterTest, FileErrorsLeaveNoTemporaryAndEarlierFilesIntact) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"taken.fit", "l_r1.fit", "l_b1.fit"}));
 }
 
-// Runs `write` in a child process whose files may not grow beyond `limit` bytes; returns what it saw.
-std::string WriteUnderSizeLimit(rlim_t limit, const std::function<void()>& write) {
-  int channel[2];
-  if (pipe(channel) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit size{limit, limit};
-    std::string seen = "no error";
-    if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
-      seen = "no limit";
-    } else {
-      try {
-        write();
-      } catch (const std::exception& error) {
-        seen = error.what();
-      }
-    }
-    [[maybe_unused]] const ssize_t ignored = ::write(channel[1], seen.data(), seen.size());
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string seen;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(channel[0], buffer, sizeof buffer)) > 0) seen.append(buffer, static_cast<std::size_t>(n));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return seen;
-}
-
 TEST_F(FitsWriterTest, DiskFullPartwayLeavesTheEarlierFile) {
   UseWhiteFrame(FrameFormat::Bit24, 320, 240);
   const Bytes earlier(100, 0x5A);
   WriteFileBytes(folder / "full.fit", earlier);
-  EXPECT_EQ(WriteUnderSizeLimit(10000, [&] { Fits(folder / "full"); }), "Disk full");
+  EXPECT_EQ(testing::ErrorUnderFileSizeLimit(10000, [&] { Fits(folder / "full"); }), "Disk full");
   EXPECT_EQ(ReadFileBytes(folder / "full.fit"), earlier);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"full.fit"});
 
   settings.ColourMode = 2;
   WriteFileBytes(folder / "f_r1.fit", earlier);
-  EXPECT_EQ(WriteUnderSizeLimit(10000, [&] { Layers(folder / "f", "1"); }), "Disk full");
+  EXPECT_EQ(testing::ErrorUnderFileSizeLimit(10000, [&] { Layers(folder / "f", "1"); }), "Disk full");
   EXPECT_EQ(ReadFileBytes(folder / "f_r1.fit"), earlier);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"full.fit", "f_r1.fit"}));
 }

@@ -20,6 +20,7 @@
 
 #include "formats/pic_header.h"
 #include "platform/errors.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/bmp_writer.h"
 
 namespace vantelor {
@@ -522,31 +523,6 @@ TEST_F(PicWriterTest, FailedCreationRaisesItsMessageAndLeavesNothing) {
   EXPECT_EQ(Listing(), (std::set<std::string>{"f_g.pic", "g.pic"}));
 }
 
-// Runs a write in a child process whose files may not grow beyond `limit` bytes; returns its message.
-std::string MessageUnderFileSizeLimit(rlim_t limit, const std::function<void()>& body) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit rl{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    const std::string message = ErrorOf(body);
-    if (::write(pipeFds[1], message.data(), message.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return message;
-}
-
 TEST_F(PicWriterTest, DiskFullPartwayKeepsTheEarlierFiles) {
   FillPlainFrame(frame_, FrameFormat::Bit24, 100, 10, 10);
   const Bytes earlier{'o', 'l', 'd'};
@@ -556,9 +532,9 @@ TEST_F(PicWriterTest, DiskFullPartwayKeepsTheEarlierFiles) {
   // The limit falls within the fourth row.
   const rlim_t limit = 290 + 3 * 200 + 50;
   settings_.ColourMode = 1;
-  EXPECT_EQ(MessageUnderFileSizeLimit(limit, [&] { Pic("d"); }), "Disk full");
+  EXPECT_EQ(testing::ErrorUnderFileSizeLimit(limit, [&] { Pic("d"); }), "Disk full");
   settings_.ColourMode = 2;
-  EXPECT_EQ(MessageUnderFileSizeLimit(limit, [&] { Layers("e", ""); }), "Disk full");
+  EXPECT_EQ(testing::ErrorUnderFileSizeLimit(limit, [&] { Layers("e", ""); }), "Disk full");
   EXPECT_EQ(ReadFileBytes(Out("d.pic")), earlier);
   EXPECT_EQ(ReadFileBytes(Out("e_g.pic")), earlier);
   EXPECT_EQ(Listing(), (std::set<std::string>{"d.pic", "e_g.pic"}));
