@@ -84,6 +84,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.get_formatter()->label("Usage", "Usage");
   app.failure_message(UsageMessage);
 
+  // A stored "no mode" (-1) is the window's; the command takes its own default unless --mode says.
+  const bool storedModeMissing = o.ColourMode < 0 || o.ColourMode > 2;
+  if (storedModeMissing) o.ColourMode = ConversionOptions{}.ColourMode;
   std::string mode = ModeName(o.ColourMode);
   std::string width = o.NumberWidth;
   std::string obsTime;
@@ -131,7 +134,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
 
   try {
     app.parse(argc, argv);
+    // The window's rule for an empty folder (the root) is no place for a command's files.
+    if (app.get_option("--output")->count() > 0 && o.OutputFolder.empty()) {
+      throw CLI::ValidationError("--output", "le répertoire de sortie est vide");
+    }
     o.ColourMode = ParseMode(mode);
+    if (storedModeMissing && app.get_option("--mode")->count() == 0) {
+      line.Notices.push_back("aucun mode de couleur n'est enregistré ; mode " + mode + " utilisé");
+    }
     if (widthOption->count() > 0) {
       o.FixedWidth = true;
       o.NumberWidth = width;

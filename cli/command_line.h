@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/conversion_options.h"
 
@@ -16,6 +17,7 @@ struct CommandLine {
   bool Quiet = false;
   bool SaveSettings = false;
   bool OutputGiven = false;
+  std::vector<std::string> Notices;  // warnings for standard error, in French
 };
 
 constexpr int kExitDone = 0;

@@ -1,12 +1,14 @@
 #include "cli/dry_run_writers.h"
 
+#include "cli/terminal_text.h"
+
 #include "formats/output_paths.h"
 #include "platform/dir_search.h"
 
 namespace vantelor {
 
 void DryRunWriters::Print(const std::string& file) {
-  std::fprintf(out_, "  %s%s\n", file.c_str(), FileExists(file) ? " (remplacé)" : "");
+  std::fprintf(out_, "  %s%s\n", EscapeControls(file).c_str(), OutputNameTaken(file) ? " (remplacé)" : "");
 }
 
 void DryRunWriters::WritePic(const WriterContext&, const std::string& path, const std::string&, const std::string&,

@@ -8,7 +8,9 @@
 
 #include "cli/command_line.h"
 #include "cli/dry_run_writers.h"
+#include "cli/signal_cleanup.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
@@ -40,7 +42,7 @@ void LoadStoredDefaults(ConversionOptions& options) {
   try {
     stored.PicDir = LoadSettings(stored);
   } catch (const Error& e) {
-    std::fprintf(stderr, "vantelor-convert: attention : %s\n", e.what());
+    std::fprintf(stderr, "vantelor-convert: attention : %s\n", ErrorText(e).c_str());
   }
   const CivilTime now = UtcNow();
   ApplyStoredSettings(stored, options, EncodeDateTime(now));
@@ -51,7 +53,7 @@ void LoadStoredDefaults(ConversionOptions& options) {
 int CheckStandardOutput(int exitCode) {
   const int err = errno;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
-  std::fprintf(stderr, "vantelor-convert: %s\n", IoError(IoError::CodeForErrno(err != 0 ? err : EIO, false)).what());
+  std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(IoError::FromErrno(err != 0 ? err : EIO, false)).c_str());
   return kExitError;
 }
 
@@ -59,9 +61,11 @@ int Main(int argc, char** argv) {
   CommandLine line;
   LoadStoredDefaults(line.Options);
   if (const auto exit = ParseCommandLine(argc, argv, line, isatty(STDIN_FILENO) == 1)) return *exit;
+  for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
   if (!FolderExists(options.FilmFolder)) {
-    std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n", options.FilmFolder.c_str());
+    std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n",
+                 EscapeControls(options.FilmFolder).c_str());
     return kExitError;
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
@@ -73,7 +77,7 @@ int Main(int argc, char** argv) {
       saved.OutputFolder = std::filesystem::absolute(options.OutputFolder).lexically_normal().string();
       SaveSettings(StoredSettingsOf(saved));
     } catch (const Error& e) {
-      std::fprintf(stderr, "vantelor-convert: %s\n", e.what());
+      std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(e).c_str());
       return kExitError;
     }
   }
@@ -89,13 +93,13 @@ int Main(int argc, char** argv) {
     errno = 0;
     host.Flush();
     if (outcome == RunOutcome::Refused) {
-      std::fprintf(stderr, "vantelor-convert: %s\n", host.Messages().c_str());
+      std::fprintf(stderr, "vantelor-convert: %s\n", EscapeControls(host.Messages()).c_str());
       return kExitError;
     }
     return CheckStandardOutput(outcome == RunOutcome::Completed ? kExitDone : kExitInterrupted);
   } catch (const std::exception& e) {
     host.Flush();
-    std::fprintf(stderr, "vantelor-convert: %s\n", e.what());
+    std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(e).c_str());
     return kExitError;
   }
 }
@@ -103,4 +107,15 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace vantelor
 
-int main(int argc, char** argv) { return vantelor::Main(argc, argv); }
+int main(int argc, char** argv) {
+  vantelor::StartSignalCleanup();
+  // Whatever ends the command, its message is printed: nothing escapes to the default terminate handler.
+  try {
+    return vantelor::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vantelor-convert: %s\n", vantelor::ErrorText(e).c_str());
+  } catch (...) {
+    std::fprintf(stderr, "vantelor-convert: erreur inattendue\n");
+  }
+  return vantelor::kExitError;
+}

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "cli/terminal_text.h"
+
 namespace vantelor {
 
 TerminalHost::~TerminalHost() { Flush(); }
@@ -15,7 +17,7 @@ void TerminalHost::SetStatus(const std::string& text) {
 void TerminalHost::Flush() {
   bar_.Erase();
   if (hasPending_ && !quiet_) {
-    std::fputs(pending_.c_str(), out_);
+    std::fputs(EscapeControls(pending_).c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
   }
@@ -30,7 +32,7 @@ OverwriteAnswer TerminalHost::AskOverwrite(const std::string& path) {
 
 OverwriteAnswer AskOnTerminal(const std::string& path, std::FILE* in, std::FILE* out) {
   for (;;) {
-    std::fprintf(out, "Remplacer le fichier %s ? [Y]es / [n]o / [a]ll ", path.c_str());
+    std::fprintf(out, "Remplacer le fichier %s ? [Y]es / [n]o / [a]ll ", EscapeControls(path).c_str());
     std::fflush(out);
     char line[64];
     if (std::fgets(line, sizeof line, in) == nullptr) {

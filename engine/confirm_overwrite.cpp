@@ -5,7 +5,7 @@
 namespace vantelor {
 
 bool RunOverwriteQuestion::ConfirmOverwrite(const std::string& path, bool& Continue) {
-  if (OverwriteAll || !FileExists(path)) return true;
+  if (OverwriteAll || !OutputNameTaken(path)) return true;
   switch (host_.AskOverwrite(path)) {
     case OverwriteAnswer::Yes:
       Continue = true;

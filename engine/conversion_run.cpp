@@ -50,7 +50,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     host.SetStatus(file.Name + " " + obs.DateText + " " + obs.TimeText + " UTC");
     // A frame that vanished since the search would leave the previous frame in memory under its name.
     if (!FileExists(frame.CurrentFramePath)) throw BitmapError::CannotOpen(frame.CurrentFramePath);
-    ShowCurrentFrame(frame, options.ColourMode, host);
+    ShowCurrentFrame(frame, options.ColourMode, host, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
     host.RepaintNow();
     PrepareFrameForSamples(frame, options.ColourMode);
 

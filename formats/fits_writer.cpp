@@ -115,7 +115,7 @@ void CheckFrameBounds(const FrameState& frame) {
 void WriteFits(const WriterContext& context, const std::string& path, const std::string& dateText,
                const std::string& timeText, bool& Continue) {
   const std::string filePath = path + ".fit";
-  if (FileExists(filePath) && !context.Overwrite.ConfirmOverwrite(filePath, Continue)) return;
+  if (OutputNameTaken(filePath) && !context.Overwrite.ConfirmOverwrite(filePath, Continue)) return;
 
   const FrameState& frame = context.Frame;
   const int mode = context.Settings.ColourMode == kModeMono ? kModeMono : kModeMean;
@@ -149,7 +149,7 @@ void WriteFitsLayers(const WriterContext& context, const std::string& path, cons
   const std::string greenPath = path + "_g" + numberText + ".fit";
   const std::string bluePath = path + "_b" + numberText + ".fit";
   // Only the red file is asked about; green and blue follow its answer.
-  if (FileExists(redPath) && !context.Overwrite.ConfirmOverwrite(redPath, Continue)) return;
+  if (OutputNameTaken(redPath) && !context.Overwrite.ConfirmOverwrite(redPath, Continue)) return;
 
   const FrameState& frame = context.Frame;
   CheckFrameBounds(frame);

@@ -58,7 +58,7 @@ PicHeader FrameHeader(const WriterContext& context, const std::string& dateText,
 void WritePic(const WriterContext& context, const std::string& path, const std::string& dateText,
               const std::string& timeText, bool& Continue) {
   const std::string filePath = path + ".pic";
-  if (FileExists(filePath) && !context.Overwrite.ConfirmOverwrite(filePath, Continue)) return;
+  if (OutputNameTaken(filePath) && !context.Overwrite.ConfirmOverwrite(filePath, Continue)) return;
 
   const FrameState& frame = context.Frame;
   PicHeader header = FrameHeader(context, dateText, timeText);
@@ -92,7 +92,7 @@ void WritePicLayers(const WriterContext& context, const std::string& path, const
   std::array<std::string, 3> filePaths;
   for (std::size_t i = 0; i < kLayers.size(); ++i) filePaths[i] = path + kLayers[i].Mark + numberText + ".pic";
   // Only the red file is asked about; green and blue are replaced as they stand.
-  if (FileExists(filePaths[0]) && !context.Overwrite.ConfirmOverwrite(filePaths[0], Continue)) return;
+  if (OutputNameTaken(filePaths[0]) && !context.Overwrite.ConfirmOverwrite(filePaths[0], Continue)) return;
 
   const FrameState& frame = context.Frame;
   PicHeader header = FrameHeader(context, dateText, timeText);

@@ -2,7 +2,9 @@
 
 #include "frames/preview_size.h"
 #include "frames/samples.h"
+#include "platform/bmp_decoder.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
 
 namespace vantelor {
 
@@ -21,18 +23,47 @@ std::string FormatLabel(FrameFormat format) {
   return " inconnu ! non supporté !";
 }
 
-void LoadFrame(FrameState& frame, const std::string& path, int colourMode) {
-  if (colourMode == kModeMono) {
-    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers);
-    frame.CurrentFrame.ConvertTo8Bit();
-  } else if (colourMode == kModeMean || colourMode == kModeLayers) {
-    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers);
+namespace {
+
+constexpr std::int64_t kPicRowSamples = 4097;  // the samples of one PIC row
+
+// Bytes per pixel once the frame is in the format its samples are read from (see
+// PrepareFrameForSamples and ShowCurrentFrame).
+int SampledBytesPerPixel(FrameFormat format, int colourMode) {
+  if (colourMode == kModeMono) return 1;
+  if (format == FrameFormat::Bit24) return 3;
+  if (format == FrameFormat::Bit8 && colourMode == kModeMean) return 1;
+  return 4;
+}
+
+void CheckLimits(const BmpSummary& bmp, int colourMode, const FrameLimits& limits) {
+  if (limits.MaxRowSamples > 0 && bmp.Width > limits.MaxRowSamples) throw RangeError();
+  if (limits.MaxScanLineOffset > 0) {
+    const std::int64_t bytes = SampledBytesPerPixel(bmp.Format, colourMode);
+    const std::int64_t lastOffset = bytes == 1 ? bmp.Width - 1 : bytes * (bmp.Width - 1) + 2;
+    if (lastOffset > limits.MaxScanLineOffset) throw RangeError();
   }
 }
 
-void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view) {
+}  // namespace
+
+FrameLimits FrameLimits::ForOutputs(bool pic, bool fits) {
+  FrameLimits limits;
+  if (pic) limits.MaxRowSamples = kPicRowSamples;
+  if (pic || fits) limits.MaxScanLineOffset = kMaxScanLineOffset;
+  return limits;
+}
+
+void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
+  if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
+  const auto check = [&](const BmpSummary& bmp) { CheckLimits(bmp, colourMode, limits); };
+  frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, check);
+  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
+}
+
+void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
   if (FileExists(frame.CurrentFramePath)) {
-    LoadFrame(frame, frame.CurrentFramePath, colourMode);
+    LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
     frame.FrameHeight = frame.CurrentFrame.Height();
     frame.FrameWidth = frame.CurrentFrame.Width();
     const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);

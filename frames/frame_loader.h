@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "frames/frame_state.h"
@@ -10,14 +11,23 @@ namespace vantelor {
 // The label of a format in the status box: "24 bits", "1 bit ! non supporté !", ...
 std::string FormatLabel(FrameFormat format);
 
+// What the chosen outputs can take of a frame; 0 is no limit. A frame past them is refused from its
+// header with RangeError, before its pixels are read or decoded.
+struct FrameLimits {
+  std::int64_t MaxRowSamples = 0;      // PIC rows hold 4097 samples
+  std::int64_t MaxScanLineOffset = 0;  // the last byte a sample reads, after the mode's conversion
+
+  static FrameLimits ForOutputs(bool pic, bool fits);
+};
+
 // Loads the BMP at `path` into CurrentFrame as the colour mode asks: mode 0 brings every frame to
 // 8 bits (an 8-bit frame keeps its indices), modes 1 and 2 keep the file's format, any other mode
 // loads nothing.
-void LoadFrame(FrameState& frame, const std::string& path, int colourMode);
+void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
 // Loads CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview,
 // normalises device and custom formats to 32 bits and appends " Format: " and the label.
-void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view);
+void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
 
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:
 // anything but 24- and 32-bit) to 32 bits, so that its samples are its colours.

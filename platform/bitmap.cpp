@@ -22,7 +22,7 @@ int StorageBitsPerPixel(FrameFormat format) {
 }
 
 void Bitmap::Reset(FrameFormat format, std::int32_t width, std::int32_t height) {
-  if (width < 0 || height < 0) throw BitmapError::NotValid();
+  if (width < 0 || height < 0) throw BitmapError::NotValid(BitmapFault::Dimensions);
   const std::size_t bits = static_cast<std::size_t>(StorageBitsPerPixel(format));
   format_ = format;
   width_ = width;

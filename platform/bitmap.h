@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 namespace vantelor {
 
 struct BitmapLoadBuffers;
+struct BmpSummary;
+
+// Looks at a file's header before its pixels are read; refuses it by throwing.
+using BmpHeaderCheck = std::function<void(const BmpSummary&)>;
 
 // One palette entry, in the byte order of a BMP colour table.
 struct PaletteEntry {
@@ -70,6 +75,8 @@ class Bitmap {
   // The same, keeping the file's bytes and the picture decoded aside in `buffers`: loading frame after
   // frame of one size through the same buffers allocates nothing once the first is in.
   void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers);
+  // The same, with `check` run on the header first, before the pixels are read or decoded.
+  void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
   // The same from bytes already in memory.
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
 

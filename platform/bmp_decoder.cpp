@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/bit_masks.h"
@@ -50,7 +51,7 @@ class Bytes {
 
  private:
   void Require(std::uint64_t offset, std::uint64_t count) const {
-    if (!Has(offset, count)) throw BitmapError::NotValid();
+    if (!Has(offset, count)) throw BitmapError::NotValid(BitmapFault::Truncated);
   }
   std::span<const std::uint8_t> data_;
 };
@@ -110,11 +111,11 @@ bool CompressionFits(int bitCount, std::uint32_t compression) {
 }
 
 Header ReadHeader(const Bytes& in) {
-  if (in.U8(0) != 'B' || in.U8(1) != 'M') throw BitmapError::NotValid();
+  if (in.U8(0) != 'B' || in.U8(1) != 'M') throw BitmapError::NotValid(BitmapFault::Signature);
   Header h;
   const std::uint32_t pixelOffset = in.U32(10);
   const std::uint32_t headerSize = in.U32(14);
-  if (!IsKnownHeaderSize(headerSize) || !in.Has(FileHeaderSize, headerSize)) throw BitmapError::NotValid();
+  if (!IsKnownHeaderSize(headerSize) || !in.Has(FileHeaderSize, headerSize)) throw BitmapError::NotValid(BitmapFault::HeaderSize);
   const bool core = headerSize == 12;
   const bool os2v2 = headerSize == 16 || headerSize == 64;
 
@@ -135,20 +136,20 @@ Header ReadHeader(const Bytes& in) {
     if (headerSize >= 20) h.Compression = in.U32(30);
     if (headerSize >= 36) coloursUsed = in.U32(46);
   }
-  if (planes != 1) throw BitmapError::NotValid();
+  if (planes != 1) throw BitmapError::NotValid(BitmapFault::Planes);
   if (h.Width <= 0 || h.Height <= 0 || h.Width > MaxBmpDimension || h.Height > MaxBmpDimension ||
       h.Width * h.Height > MaxBmpPixels) {
-    throw BitmapError::NotValid();
+    throw BitmapError::NotValid(BitmapFault::Dimensions);
   }
   switch (h.BitCount) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-    default: throw BitmapError::NotValid();  // 0 (JPEG or PNG inside), 64 and anything odd
+    default: throw BitmapError::NotValid(BitmapFault::BitCount);  // 0 (JPEG or PNG inside), 64 and anything odd
   }
   // In OS/2 2.x headers compression 3 is Huffman 1D and 4 is RLE24, neither of which we read.
-  if (os2v2 && h.Compression > BiRle4) throw BitmapError::NotValid();
-  if (!CompressionFits(h.BitCount, h.Compression)) throw BitmapError::NotValid();
+  if (os2v2 && h.Compression > BiRle4) throw BitmapError::NotValid(BitmapFault::Compression);
+  if (!CompressionFits(h.BitCount, h.Compression)) throw BitmapError::NotValid(BitmapFault::Compression);
   // Compressed rows have no defined top-down form.
-  if (h.TopDown && (h.Compression == BiRle8 || h.Compression == BiRle4)) throw BitmapError::NotValid();
+  if (h.TopDown && (h.Compression == BiRle8 || h.Compression == BiRle4)) throw BitmapError::NotValid(BitmapFault::Compression);
 
   std::size_t tableOffset = FileHeaderSize + headerSize;
   const bool bitfields = h.Compression == BiBitfields || h.Compression == BiAlphaBitfields;
@@ -157,7 +158,7 @@ Header ReadHeader(const Bytes& in) {
     for (std::size_t i = 0; i < 3; ++i) h.Masks[i] = in.U32(MasksOffset + 4 * i);
     if (headerSize == 40) tableOffset += h.Compression == BiAlphaBitfields ? 16 : 12;
   }
-  if (pixelOffset < tableOffset || pixelOffset > in.Size()) throw BitmapError::NotValid();
+  if (pixelOffset < tableOffset || pixelOffset > in.Size()) throw BitmapError::NotValid(BitmapFault::PixelOffset);
   h.PixelOffset = pixelOffset;
   h.Format = FormatOf(h.BitCount, h.Compression, h.Masks[1]);
 
@@ -166,7 +167,7 @@ Header ReadHeader(const Bytes& in) {
     std::uint64_t entries = std::uint64_t{1} << h.BitCount;
     if (coloursUsed != 0) {
       // A count of colours that the file cannot hold is a lie, not a short table.
-      if (!in.Has(tableOffset, std::uint64_t{coloursUsed} * entrySize)) throw BitmapError::NotValid();
+      if (!in.Has(tableOffset, std::uint64_t{coloursUsed} * entrySize)) throw BitmapError::NotValid(BitmapFault::Palette);
       entries = std::min<std::uint64_t>(entries, coloursUsed);
     }
     // The table ends where the pixels start: OS/2 files, which have no count, often hold fewer than
@@ -237,6 +238,63 @@ void DecodeCustomRows(const Header& h, std::span<const std::uint8_t> pixels, std
 
 }  // namespace
 
+std::optional<BmpSummary> PeekBmp(std::span<const std::uint8_t> prefix) {
+  const Bytes in(prefix);
+  if (!in.Has(0, 30) || in.U8(0) != 'B' || in.U8(1) != 'M') return std::nullopt;
+  const std::uint32_t pixelOffset = in.U32(10);
+  const std::uint32_t headerSize = in.U32(14);
+  if (!IsKnownHeaderSize(headerSize)) return std::nullopt;
+  const bool core = headerSize == 12;
+  BmpSummary summary;
+  int bitCount = 0;
+  std::uint32_t planes = 0;
+  std::uint32_t compression = BiRgb;
+  if (core) {
+    summary.Width = in.U16(18);
+    summary.Height = in.U16(20);
+    planes = in.U16(22);
+    bitCount = in.U16(24);
+  } else {
+    summary.Width = in.I32(18);
+    const std::int64_t height = in.I32(22);
+    summary.Height = height < 0 ? -height : height;
+    planes = in.U16(26);
+    bitCount = in.U16(28);
+    if (headerSize >= 20) {
+      if (!in.Has(30, 4)) return std::nullopt;
+      compression = in.U32(30);
+    }
+  }
+  if (planes != 1 || summary.Width <= 0 || summary.Height <= 0 || summary.Width > MaxBmpDimension ||
+      summary.Height > MaxBmpDimension || summary.Width * summary.Height > MaxBmpPixels) {
+    return std::nullopt;
+  }
+  switch (bitCount) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
+    default: return std::nullopt;
+  }
+  if (!CompressionFits(bitCount, compression)) return std::nullopt;
+  std::uint32_t greenMask = 0;
+  if (compression == BiBitfields || compression == BiAlphaBitfields) {
+    if (!in.Has(MasksOffset + 4, 4)) return std::nullopt;
+    greenMask = in.U32(MasksOffset + 4);
+  }
+  summary.Format = FormatOf(bitCount, compression, greenMask);
+
+  const std::uint64_t width = static_cast<std::uint64_t>(summary.Width);
+  const std::uint64_t height = static_cast<std::uint64_t>(summary.Height);
+  const std::uint64_t stride = ((width * static_cast<std::uint64_t>(bitCount) + 31) / 32) * 4;
+  if (compression == BiRle8 || compression == BiRle4) {
+    // At worst every pixel of a row, padding included, is a run of one (two bytes), each row ends
+    // with two bytes and the bitmap with two more.
+    const std::uint64_t rowLimit = stride * 8 / static_cast<std::uint64_t>(bitCount);
+    summary.BytesNeeded = pixelOffset + (2 * rowLimit + 2) * height + 2;
+  } else {
+    summary.BytesNeeded = pixelOffset + stride * height;
+  }
+  return summary;
+}
+
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
   Bitmap out;
   DecodeBmpInto(bytes, out);
@@ -251,7 +309,7 @@ void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
     const std::span<const std::uint8_t> data = bytes.subspan(h.PixelOffset);
     // Two bytes of RLE can end a row or the whole frame, so the size is capped by the data's size.
     if (h.Width * h.Height > MaxRlePixelsPerByte * static_cast<std::int64_t>(data.size())) {
-      throw BitmapError::NotValid();
+      throw BitmapError::NotValid(BitmapFault::RleTooLarge);
     }
     out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
     out.SetPalette(std::move(h.Palette));
@@ -260,7 +318,9 @@ void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
   }
 
   const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
-  const std::span<const std::uint8_t> pixels = in.Sub(h.PixelOffset, fileStride * static_cast<std::uint64_t>(h.Height));
+  const std::uint64_t pixelBytes = fileStride * static_cast<std::uint64_t>(h.Height);
+  if (!in.Has(h.PixelOffset, pixelBytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
+  const std::span<const std::uint8_t> pixels = in.Sub(h.PixelOffset, pixelBytes);
   out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
   if (h.Format == FrameFormat::Custom) {
     DecodeCustomRows(h, pixels, fileStride, out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/bitmap.h"
@@ -11,6 +12,19 @@ namespace vantelor {
 inline constexpr std::int64_t MaxBmpDimension = std::int64_t{1} << 20;        // width and height each
 inline constexpr std::int64_t MaxBmpPixels = (std::int64_t{1} << 30) / 4;     // 1 GiB at 32 bits
 inline constexpr std::int64_t MaxRlePixelsPerByte = 256;                       // of RLE data
+
+// What the first bytes of a BMP file say, enough to judge the picture before the rest is read.
+struct BmpSummary {
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;
+  FrameFormat Format = FrameFormat::Device;  // as DecodeBmp will give it
+  // No valid file needs more of its bytes than this: the decoder reads nothing beyond.
+  std::uint64_t BytesNeeded = 0;
+};
+
+// The summary of the header at the start of `prefix`, or nothing when the header is cut short or one
+// that DecodeBmp refuses anyway. The prefix needs 70 bytes at most.
+std::optional<BmpSummary> PeekBmp(std::span<const std::uint8_t> prefix);
 
 // Decodes a whole BMP file held in memory. Every header version (OS/2 core and v2, INFO, V2 to V5),
 // 1, 2, 4, 8, 16, 24 and 32 bits, BI_RGB, RLE4, RLE8, BI_BITFIELDS and BI_ALPHABITFIELDS, either row

@@ -41,14 +41,14 @@ void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out
     if (pos + 2 > size) {
       // Some writers leave out the final end-of-bitmap after the last end-of-line.
       if (pos == size && y >= height) return;
-      throw BitmapError::NotValid();
+      throw BitmapError::NotValid(BitmapFault::RleEnd);
     }
     const std::uint8_t first = data[pos];
     const std::uint8_t second = data[pos + 1];
     pos += 2;
 
     if (first > 0) {  // encoded run: `first` pixels of `second` (RLE4: its two nibbles in turn)
-      if (!fits(first)) throw BitmapError::NotValid();
+      if (!fits(first)) throw BitmapError::NotValid(BitmapFault::RleRun);
       if (bitsPerPixel == 8) {
         std::memset(row() + x, second, static_cast<std::size_t>(kept(first)));
       } else {
@@ -62,25 +62,26 @@ void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out
 
     switch (second) {
       case 0:  // end of line
-        if (y >= height) throw BitmapError::NotValid();
+        if (y >= height) throw BitmapError::NotValid(BitmapFault::RleRun);
         x = 0;
         ++y;
         break;
       case 1:  // end of bitmap
         return;
       case 2: {  // delta: move right and up
-        if (pos + 2 > size) throw BitmapError::NotValid();
+        if (pos + 2 > size) throw BitmapError::NotValid(BitmapFault::RleEnd);
         x += data[pos];
         y += data[pos + 1];
         pos += 2;
-        if (y >= height || x > rowLimit) throw BitmapError::NotValid();
+        if (y >= height || x > rowLimit) throw BitmapError::NotValid(BitmapFault::RleDelta);
         break;
       }
       default: {  // absolute run of `second` pixels, padded to a 16-bit boundary
         const std::int64_t count = second;
         const std::size_t bytes = bitsPerPixel == 8 ? second : (second + 1u) / 2;
         const std::size_t padded = (bytes + 1) & ~std::size_t{1};
-        if (!fits(count) || padded > size - pos) throw BitmapError::NotValid();
+        if (!fits(count)) throw BitmapError::NotValid(BitmapFault::RleRun);
+        if (padded > size - pos) throw BitmapError::NotValid(BitmapFault::RleEnd);
         const std::uint8_t* src = data.data() + pos;
         if (bitsPerPixel == 8) {
           std::memcpy(row() + x, src, static_cast<std::size_t>(kept(count)));

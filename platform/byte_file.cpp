@@ -6,44 +6,78 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/temporary_files.h"
+#include "platform/temporary_registry.h"
 
 namespace vantelor {
 namespace {
 
 [[noreturn]] void ThrowErrno(int err, bool creating) { throw IoError(IoError::CodeForErrno(err, creating)); }
 
-// ".name.XXXXXX.part" beside the target: hidden, so that a film search never picks one up.
-std::string TemporaryName(const std::string& path, unsigned attempt) {
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
   const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".PART.XXXXXX.part" beside the target: hidden, so that a film search never picks one up.
+std::string TemporaryName(const std::string& folder, const std::string& name, unsigned attempt) {
   static thread_local std::mt19937 random{std::random_device{}()};
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>((random() + attempt) & 0xFFFFFF));
-  return folder + "." + name + "." + suffix + ".part";
+  return folder + "." + TemporaryNamePart(name) + "." + suffix + ".part";
 }
 
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-  // A folder standing where the file should go is refused now, as creating the file would be.
+  // A folder standing where the file should go is refused now, as creating the file would be; so is a
+  // write-protected file, which the rename of the commit would otherwise replace regardless.
   struct stat info{};
-  if (stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw IoError(5);
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath_ = TemporaryName(path_, attempt);
-    fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return;
-    if (errno != EEXIST) ThrowErrno(errno, true);
+  if (stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
+    throw IoError::FromErrno(EACCES, false, path_);
   }
-  throw IoError(5);
+  std::string folder, name;
+  SplitPath(path_, folder, name);
+  RemoveStaleTemporaries(folder, name);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temporaryPath_ = TemporaryName(folder, name, attempt);
+    fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST) {
+      temporaryPath_.clear();
+      throw IoError::FromErrno(errno, true, path_);
+    }
+  }
+  if (fd_ < 0) {
+    temporaryPath_.clear();
+    throw IoError::FromErrno(EEXIST, true, path_);
+  }
+  // Held until the file is committed or removed, through a second descriptor that the commit's close
+  // leaves open: the lock tells a later run that this temporary is not abandoned.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
+  lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  ticket_ = RegisterTemporary(temporaryPath_);
+  if (ticket_ == 0) {
+    // The process is ending on a signal: nothing new may stay behind.
+    Discard();
+    throw IoError::FromErrno(EINTR, true, path_);
+  }
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : path_(std::move(other.path_)), temporaryPath_(std::move(other.temporaryPath_)), fd_(other.fd_) {
+    : path_(std::move(other.path_)),
+      temporaryPath_(std::move(other.temporaryPath_)),
+      fd_(other.fd_),
+      lockFd_(other.lockFd_),
+      ticket_(other.ticket_) {
   other.fd_ = -1;
+  other.lockFd_ = -1;
+  other.ticket_ = 0;
   other.temporaryPath_.clear();
 }
 
@@ -54,6 +88,11 @@ void OutputFile::Discard() noexcept {
   fd_ = -1;
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
+  // After a commit too: the temporary's name is gone either way.
+  UnregisterTemporary(ticket_);
+  ticket_ = 0;
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 void OutputFile::Write(std::span<const std::uint8_t> bytes) {
@@ -63,9 +102,9 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
     const ssize_t written = ::write(fd_, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, false);
+      throw IoError::FromErrno(errno, false, path_);
     }
-    if (written == 0) throw IoError(101);
+    if (written == 0) throw IoError::FromErrno(ENOSPC, false, path_);
     data += written;
     left -= static_cast<std::size_t>(written);
   }

@@ -10,7 +10,8 @@ namespace vantelor {
 // An output file that appears under its final name only when it is complete. It is written to a
 // temporary file in the same folder; Commit() renames it over the target. Without Commit() (an error,
 // an early return) the temporary is removed and an earlier file of that name is left as it was.
-// Every failure raises IoError with the system's code.
+// Every failure raises IoError with the system's code and the target's path. Creating one removes the
+// temporaries of the same name that a killed run left behind; a write-protected target is refused.
 class OutputFile {
  public:
   explicit OutputFile(std::string path);
@@ -33,6 +34,8 @@ class OutputFile {
   std::string path_;
   std::string temporaryPath_;
   int fd_ = -1;
+  int lockFd_ = -1;          // keeps the temporary locked through the commit
+  std::uint64_t ticket_ = 0;  // in the registry of live temporaries
 };
 
 // Commits several files together once all of them are complete: each is renamed in turn.

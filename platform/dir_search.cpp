@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/errors.h"
 
 #include "platform/text.h"
 
@@ -57,8 +60,13 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern) {
   std::vector<FoundFile> found;
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (dir == nullptr) return found;
+  const std::string where = folder.empty() ? "/" : folder;
+  DIR* dir = opendir(where.c_str());
+  if (dir == nullptr) {
+    // A folder that is not there has no file; one that is there and cannot be read is an error.
+    if (errno == ENOENT || errno == ENOTDIR) return found;
+    throw IoError::FromErrno(errno, false, where);
+  }
   const std::u16string patternKey = OrderKey(pattern);
   std::string base = folder;
   if (base.empty() || base.back() != '/') base += '/';
@@ -70,7 +78,16 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
     const std::u16string key = OrderKey(name);
     if (!MatchKeys(patternKey, key)) continue;
     struct stat info{};
-    if (stat((base + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const std::string path = base + name;
+    if (stat(path.c_str(), &info) != 0) {
+      const int err = errno;
+      // Removed since the folder was read: it is simply not there. Any other failure must not hide a frame.
+      struct stat link{};
+      if (err == ENOENT && lstat(path.c_str(), &link) != 0) continue;
+      closedir(dir);
+      throw IoError::FromErrno(err, false, path);
+    }
+    if (!S_ISREG(info.st_mode)) continue;
     keyed.push_back({key, FoundFile{name, static_cast<std::int64_t>(info.st_mtim.tv_sec)}});
   }
   closedir(dir);
@@ -83,6 +100,11 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
 bool FileExists(const std::string& path) {
   struct stat info{};
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool OutputNameTaken(const std::string& path) {
+  struct stat info{};
+  return !path.empty() && lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool FolderExists(const std::string& path) {

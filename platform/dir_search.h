@@ -14,7 +14,8 @@ struct FoundFile {
 // The files of `folder` whose names match the wildcard `pattern` ("*" any run, "?" one character)
 // without regard to letter case: regular files only, hidden files (a leading ".") skipped. They come in
 // the order in which Windows lists an NTFS folder: by name, letter case ignored. A folder that does not
-// exist gives no file.
+// exist gives no file; one that cannot be read, or a matching name whose status cannot be read, raises
+// IoError naming it.
 std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern);
 
 // Whether `name` matches the wildcard `pattern`, letter case ignored.
@@ -25,6 +26,9 @@ bool NameOrderLess(const std::string& a, const std::string& b);
 
 bool FileExists(const std::string& path);    // a regular file, not a folder
 bool FolderExists(const std::string& path);
+// Whether anything but a folder stands under `path`, a dangling symbolic link included: a name an output
+// must not take without asking. (A folder is refused when the file is created.)
+bool OutputNameTaken(const std::string& path);
 
 // The separator that ends a folder path on this platform.
 constexpr char kPathSeparator =

@@ -6,6 +6,13 @@ namespace vantelor {
 
 IoError::IoError(int code) : Error(MessageFor(code)), code_(code) {}
 
+IoError IoError::FromErrno(int err, bool creating, std::string path) {
+  IoError error(CodeForErrno(err, creating));
+  error.errno_ = err;
+  error.SetPath(std::move(path));
+  return error;
+}
+
 std::string IoError::MessageFor(int code) {
   switch (code) {
     case 2: return "File not found";
@@ -50,8 +57,11 @@ ConvertError::ConvertError(const std::string& text) : Error("'" + text + "' is n
 
 RangeError::RangeError() : Error("Range check error") {}
 
-BitmapError BitmapError::NotValid() { return BitmapError("Bitmap image is not valid"); }
+BitmapError BitmapError::NotValid(BitmapFault fault) { return BitmapError("Bitmap image is not valid", fault); }
 
-BitmapError BitmapError::CannotOpen(const std::string& path) { return BitmapError("Cannot open file " + path); }
+BitmapError BitmapError::CannotOpen(const std::string& path) {
+  // The message names the file already.
+  return BitmapError("Cannot open file " + path, BitmapFault::None);
+}
 
 }  // namespace vantelor

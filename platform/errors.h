@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vantelor {
 
@@ -9,13 +10,25 @@ namespace vantelor {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+
+  // The file the failure is about, when one is known. The batch command names it before the message;
+  // the window shows the message alone.
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+ private:
+  std::string path_;
 };
 
 // A failed file operation, carrying the Windows-style error code that picks its message.
 class IoError : public Error {
  public:
   explicit IoError(int code);
+  // From a failed system call: the code nearest `err`, which is kept for SystemReason().
+  static IoError FromErrno(int err, bool creating, std::string path = {});
   int Code() const { return code_; }
+  // The POSIX errno behind the code, 0 when there is none.
+  int SystemErrno() const { return errno_; }
 
   // The message table: 2 "File not found", 5 "File access denied", 101 "Disk full", ...
   static std::string MessageFor(int code);
@@ -24,6 +37,7 @@ class IoError : public Error {
 
  private:
   int code_;
+  int errno_ = 0;
 };
 
 // "'%s' is not a valid integer value"
@@ -43,11 +57,36 @@ class RegistryError : public Error {
   using Error::Error;
 };
 
+// Which check refused a BMP file. The user sees one message for all of them; tests and hostile-input
+// tools tell them apart.
+enum class BitmapFault {
+  None,           // not a refusal of the file's contents (e.g. it cannot be opened)
+  Unspecified,
+  Truncated,      // a read past the end of the data
+  Signature,      // not "BM"
+  HeaderSize,     // an unknown or cut info header
+  Planes,         // planes other than 1
+  Dimensions,     // width or height zero, negative or too large
+  BitCount,       // bits per pixel we do not read
+  Compression,    // a compression we do not read, or one that does not fit the bit count
+  PixelOffset,    // the pixels start inside the headers or past the end
+  Palette,        // a colour count that the file cannot hold
+  PixelData,      // fewer pixel bytes than the rows need
+  RleTooLarge,    // more pixels than the RLE data can describe
+  RleRun,         // a run past the end of its row or past the last row
+  RleDelta,       // a delta move past the frame
+  RleEnd,         // the data stops before the end of the bitmap
+};
+
 class BitmapError : public Error {
  public:
-  using Error::Error;
-  static BitmapError NotValid();                          // "Bitmap image is not valid"
-  static BitmapError CannotOpen(const std::string& path);  // "Cannot open file %s"
+  BitmapError(const std::string& message, BitmapFault fault) : Error(message), fault_(fault) {}
+  static BitmapError NotValid(BitmapFault fault = BitmapFault::Unspecified);  // "Bitmap image is not valid"
+  static BitmapError CannotOpen(const std::string& path);                     // "Cannot open file %s"
+  BitmapFault Fault() const { return fault_; }
+
+ private:
+  BitmapFault fault_;
 };
 
 }  // namespace vantelor

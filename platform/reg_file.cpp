@@ -1,6 +1,7 @@
 #include "platform/reg_file.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 namespace vantelor {
 namespace {
@@ -24,6 +25,15 @@ std::string_view TrimRight(std::string_view s) {
 std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The key under which SameValueName finds a name equal.
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -188,12 +198,13 @@ class Parser {
     rest = TrimLeft(rest.substr(1));
     if (!ParseData(rest, lineNo, value)) return false;
 
-    for (RegValue& old : file_.Values) {
-      if (SameValueName(old.Name, value.Name)) {
-        old.Type = value.Type;
-        old.Data = std::move(value.Data);
-        return true;
-      }
+    // A name seen before replaces the earlier value in its place; the index keeps this linear.
+    const auto [seen, added] = indexByName_.try_emplace(UpperAscii(value.Name), file_.Values.size());
+    if (!added) {
+      RegValue& old = file_.Values[seen->second];
+      old.Type = value.Type;
+      old.Data = std::move(value.Data);
+      return true;
     }
     file_.Values.push_back(std::move(value));
     return true;
@@ -267,6 +278,7 @@ class Parser {
   }
 
   std::vector<std::string_view> lines_;
+  std::unordered_map<std::string, std::size_t> indexByName_;  // upper-cased name -> its place in Values
   std::size_t index_ = 0;
   bool unicode_ = false;
   RegFile file_;

@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,24 +55,41 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-enum class ReadResult { Ok, Missing, Unreadable };
+enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
 
-// errno is left telling why when the result is Unreadable.
-ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+// Far more than the store's few values need; a larger file is not one we wrote.
+constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 20;
+
+// `why` tells the reason when the result is Unreadable. The open does not block (a FIFO would wait for
+// a writer) and only a regular file is read; no more than kMaxStoreBytes + 1 bytes are ever read.
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    why = std::strerror(errno);
+    return ReadResult::Unreadable;
+  }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
   char buffer[4096];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
+      why = std::strerror(errno);
       ::close(fd);
-      errno = err;
       return ReadResult::Unreadable;
     }
     text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxStoreBytes) {
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
   return ReadResult::Ok;
@@ -93,7 +111,9 @@ class FileBackend : public RegistryBackend {
     for (const std::string& part : parts) keyName += "\\" + part;
 
     std::string text;
-    switch (ReadWholeFile(file.string(), text)) {
+    std::string why;
+    RegParseResult parsed;
+    switch (ReadWholeFile(file.string(), text, why)) {
       case ReadResult::Missing: {
         if (!canCreate) return false;
         std::error_code ec;
@@ -111,19 +131,22 @@ class FileBackend : public RegistryBackend {
       case ReadResult::Unreadable:
         // Not ours to replace; without create the user must learn why the settings are gone.
         if (canCreate) return false;
-        throw RegistryError("Cannot read settings file " + file.string() + ": " + std::strerror(errno));
+        throw RegistryError("Cannot read settings file " + file.string() + ": " + why);
+      case ReadResult::TooLarge:
+        parsed.Error = RegParseError{0, "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MiB"};
+        break;
       case ReadResult::Ok:
+        parsed = ParseRegFile(text);
         break;
     }
 
-    RegParseResult parsed = ParseRegFile(text);
     if (parsed.Ok() && parsed.File.KeyLine != 0 && !SameValueName(parsed.File.KeyName, keyName)) {
       parsed.Error = RegParseError{parsed.File.KeyLine, "the key is not " + keyName};
     }
     if (!parsed.Ok()) {
       if (!canCreate) {
-        throw RegistryError("Cannot read settings file " + file.string() + ", line " +
-                            std::to_string(parsed.Error->Line) + ": " + parsed.Error->Message);
+        const std::string where = parsed.Error->Line > 0 ? ", line " + std::to_string(parsed.Error->Line) : "";
+        throw RegistryError("Cannot read settings file " + file.string() + where + ": " + parsed.Error->Message);
       }
       // Treated as missing; the broken file is kept aside when it is first replaced.
       keepBroken_ = true;

@@ -123,7 +123,7 @@ TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
   testing::WriteFileBytes(film_ / "img2.bmp", {'B', 'M'});
   r = Convert(FilmAndOut() + " -q");
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Err, "vantelor-convert: Bitmap image is not valid\n");
+  EXPECT_EQ(r.Err, "vantelor-convert: " + (film_ / "img2.bmp") + ": Bitmap image is not valid\n");
   EXPECT_TRUE(std::filesystem::exists(out_ / "i1.pic"));
 
   EXPECT_EQ(Convert(FilmAndOut() + " --mode sepia").ExitCode, 2);

@@ -66,19 +66,20 @@ TEST_F(DiskFullTest, TheFailingFileKeepsItsEarlierVersionAndLeavesNoTemporary) {
   struct Case {
     std::uint64_t Limit;
     std::vector<std::string> Replaced;  // the rest keep their earlier bytes
+    std::string Failing;                // the file the error names
   };
   // Lengths: i1 and i2 2690 (PIC) and 5760 (FITS); i3 9890 and 14400.
   const Case cases[] = {
-      {100, {}},                                          // the first header already fails
-      {6000, {"i1.fit", "i1.pic", "i2.fit", "i2.pic"}},   // the third PIC fails partway
-      {10000, {"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.pic"}},  // the third FITS fails partway
+      {100, {}, "i1.pic"},                                          // the first header already fails
+      {6000, {"i1.fit", "i1.pic", "i2.fit", "i2.pic"}, "i3.pic"},   // the third PIC fails partway
+      {10000, {"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.pic"}, "i3.fit"},  // the third FITS fails partway
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("limit " + std::to_string(c.Limit));
     for (const auto& [name, bytes] : before) testing::WriteFileBytes(out_ / name, bytes);
     const testing::ChildResult r = Convert(out_.Path(), testing::ChildOptions().WithFileSizeLimit(c.Limit));
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, "vantelor-convert: Disk full\n");
+    EXPECT_EQ(r.Err, "vantelor-convert: " + (out_ / c.Failing) + ": Disk full\n");
     const std::map<std::string, Bytes> now = Contents(out_.Path());
     ASSERT_EQ(testing::NamesIn(out_.Path()), testing::NamesIn(reference_.Path()));  // no temporary
     for (const auto& [name, bytes] : now) {

@@ -89,7 +89,7 @@ TEST_F(HostileFrameTest, LyingHeadersAreRefusedAfterTheFramesBeforeThem) {
     testing::WriteFileBytes(film_ / "img2.bmp", c.File);
     const testing::ChildResult r = Convert({});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, "vantelor-convert: Bitmap image is not valid\n");
+    EXPECT_EQ(r.Err, "vantelor-convert: " + (film_ / "img2.bmp") + ": Bitmap image is not valid\n");
     EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
     EXPECT_EQ(fs::file_size(out_ / "i1.pic"), testing::PicLength(6, 4));
     // Without GNU time both peaks read 0 and only the message and the files are checked.
@@ -121,7 +121,7 @@ TEST_F(HostileFrameTest, WidthLimitsOfTheWriters) {
         Convert(c.ToPic ? std::vector<std::string>{"--pic", "--no-fits"} : std::vector<std::string>{"--no-pic", "--fits", "8"});
     if (!c.Converts) {
       EXPECT_EQ(r.ExitCode, 1);
-      EXPECT_EQ(r.Err, "vantelor-convert: Range check error\n");
+      EXPECT_EQ(r.Err, "vantelor-convert: " + (film_ / "img1.bmp") + ": Range check error\n");
       EXPECT_TRUE(testing::NamesIn(out_.Path()).empty());
       continue;
     }

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vantelor {
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporaries this process has on disk and end it with
+// 128 + the signal's number. The signals are blocked in the calling thread, so in every thread it
+// starts later, and taken by a thread of their own that waits for them: call it first in main, before
+// any other thread exists.
+void StartSignalCleanup();
+
+}  // namespace vantelor
