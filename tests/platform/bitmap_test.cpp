@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/bmp_decoder.h"
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
@@ -597,6 +598,45 @@ TEST(BitmapFileTest, ABrokenFileIsNotValidAndKeepsThePicture) {
   EXPECT_EQ(bitmap.PixelColour(4, 2), TrueColour(4, 2));
 }
 
+// Only the bytes a header can need are read: a gigabyte of hole after a small picture costs nothing,
+// and a header check that refuses the picture stops the load before its data is read or decoded.
+TEST(BitmapFileTest, ReadsNoMoreThanTheHeaderNeedsAndChecksItFirst) {
+  const std::string path = TempPath("sparse.bmp");
+  vantelor::testing::WriteFileBytes(path, EncodeBmp(Spec(24), Raw24));
+  ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+  Bitmap bitmap;
+  BitmapLoadBuffers buffers;
+  std::size_t largest = LargestAllocationDuring([&] { bitmap.LoadFromFile(path, buffers); });
+  EXPECT_LT(largest, 1u << 20);
+  EXPECT_EQ(bitmap.PixelColour(4, 2), TrueColour(4, 2));
+
+  // 16384 x 16384 at 4 bits claimed by 1 MiB of RLE data.
+  Bytes rle(1 << 20, 0);
+  rle.back() = 0x01;
+  vantelor::testing::WriteFileBytes(path, EncodeRleBmp(RleSpec(4, 1 << 14, 1 << 14), rle));
+  std::int64_t seenWidth = 0;
+  FrameFormat seenFormat = FrameFormat::Device;
+  const BmpHeaderCheck refuse = [&](const BmpSummary& summary) {
+    seenWidth = summary.Width;
+    seenFormat = summary.Format;
+    throw RangeError();
+  };
+  std::string result;
+  largest = LargestAllocationDuring([&] {
+    try {
+      bitmap.LoadFromFile(path, buffers, refuse);
+    } catch (const RangeError& e) {
+      result = std::string(e.what()) + " at " + e.Path();
+    }
+  });
+  std::filesystem::remove(path);
+  EXPECT_EQ(result, "Range check error at " + path);
+  EXPECT_EQ(seenWidth, 1 << 14);
+  EXPECT_EQ(seenFormat, FrameFormat::Bit4);
+  EXPECT_LT(largest, 64u << 10);
+  EXPECT_EQ(bitmap.PixelColour(4, 2), TrueColour(4, 2));  // the picture before is kept
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Hostile input: each refused with the bitmap error and without a large allocation.
 
@@ -722,6 +762,67 @@ TEST(BitmapHostileTest, RleRunsPastTheRowOrTheFrame) {
   Bytes topDown = Rle(8, 2, 2, {0x00, 0x01});
   PatchLe32(topDown, 22, static_cast<std::uint32_t>(-2));
   ExpectRefused(topDown, "top-down RLE");
+}
+
+// The check that refused a file, or None when it loaded.
+BitmapFault FaultOf(const Bytes& bytes) {
+  try {
+    Decode(bytes);
+    return BitmapFault::None;
+  } catch (const BitmapError& e) {
+    return e.Fault();
+  }
+}
+
+// Each refusal comes from the check meant for it, not from a later one that happens to catch the file too.
+TEST(BitmapHostileTest, EachRefusalHasItsReason) {
+  const auto patched = [](Bytes b, std::size_t offset, std::uint32_t value) {
+    PatchLe16(b, offset, value);
+    return b;
+  };
+  struct Case {
+    const char* Name;
+    Bytes File;
+    BitmapFault Fault;
+  };
+  Bytes pastTheEnd = Small24();
+  PatchLe32(pastTheEnd, 10, static_cast<std::uint32_t>(pastTheEnd.size() + 1));
+  Bytes hugePalette = Small8();
+  PatchLe32(hugePalette, 46, 0x10000000);
+  const Bytes small = Small24();
+  const Case cases[] = {
+      {"signature BA", patched(Small24(), 0, 'B' | 'A' << 8), BitmapFault::Signature},
+      {"header size 66", patched(Small24(), 14, 66), BitmapFault::HeaderSize},
+      {"zero planes", patched(Small24(), 26, 0), BitmapFault::Planes},
+      {"two planes", patched(Small24(), 26, 2), BitmapFault::Planes},
+      {"zero width", WithSize(Small24(), 0, 3), BitmapFault::Dimensions},
+      {"3 bits", patched(Small24(), 28, 3), BitmapFault::BitCount},
+      {"RLE8 at 24 bits", patched(Small24(), 30, 1), BitmapFault::Compression},
+      {"pixel offset past the end", pastTheEnd, BitmapFault::PixelOffset},
+      {"2^28 colours", hugePalette, BitmapFault::Palette},
+      {"rows cut short", Bytes(small.begin(), small.end() - 1), BitmapFault::PixelData},
+      {"2^28 pixels from two bytes", Rle(8, 1 << 20, 1 << 8, {0x00, 0x01}), BitmapFault::RleTooLarge},
+      {"run past the padded row", Rle(8, 4, 1, {0x05, 0x01, 0x00, 0x01}), BitmapFault::RleRun},
+      {"line past the frame", Rle(8, 2, 1, {0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}), BitmapFault::RleRun},
+      {"delta onto the row past the top", Rle(8, 4, 2, {0x00, 0x02, 0x00, 0x02, 0x00, 0x01}), BitmapFault::RleDelta},
+      {"delta past the row", Rle(8, 4, 2, {0x00, 0x02, 0x09, 0x00, 0x00, 0x01}), BitmapFault::RleDelta},
+      {"data ends inside the picture", Rle(8, 4, 2, {0x02, 0x01}), BitmapFault::RleEnd},
+      {"absolute run cut short", Rle(8, 4, 2, {0x00, 0x04, 0x01, 0x02}), BitmapFault::RleEnd},
+      {"delta onto the top row", Rle(8, 4, 2, {0x00, 0x02, 0x00, 0x01, 0x00, 0x01}), BitmapFault::None},
+      {"delta to the padded row's end", Rle(8, 3, 1, {0x00, 0x02, 0x04, 0x00, 0x00, 0x01}), BitmapFault::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(static_cast<int>(FaultOf(c.File)), static_cast<int>(c.Fault)) << c.Name;
+}
+
+// A count of colours used shortens the table even where the file has room for all 2^bits entries: an
+// index past the count is black, not the colour stored after the table's end.
+TEST(BitmapPaletteTest, ColoursUsedShortensTheTable) {
+  Bytes bytes = EncodeBmp(Spec(8, 40, false, 0, TestPalette(256)), [](int x, int) { return static_cast<std::uint32_t>(x * 5); });
+  PatchLe32(bytes, 46, 2);
+  const Bitmap bitmap = Decode(bytes);
+  EXPECT_EQ(bitmap.Palette().size(), 2u);
+  EXPECT_EQ(bitmap.PixelColour(0, 0), ColourOf(TestPalette(256)[0]));
+  EXPECT_EQ(bitmap.PixelColour(1, 0), Colour{});
 }
 
 // Every load of a mutated file ends in a picture or the bitmap error, with allocations in proportion

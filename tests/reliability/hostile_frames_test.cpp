@@ -81,7 +81,7 @@ TEST_F(HostileFrameTest, LyingHeadersAreRefusedAfterTheFramesBeforeThem) {
       {"RLE8 run past the row", Rle8(4, 2, {0x07, 0x01, 0x00, 0x00, 0x04, 0x01, 0x00, 0x01})},
       {"RLE8 run past the frame", Rle8(2, 1, {0x02, 0x01, 0x00, 0x00, 0x02, 0x01, 0x00, 0x01})},
       {"RLE8 delta past the frame", Rle8(4, 2, {0x00, 0x02, 0x00, 0x05, 0x01, 0x01})},
-      {"RLE8 of 2^28 pixels in two bytes", Rle8(1 << 20, 1 << 8, {0x00, 0x01})},
+      {"RLE8 of 2^28 pixels in two bytes", Rle8(1 << 12, 1 << 16, {0x00, 0x01})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,6 +1,7 @@
 #include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,6 +33,11 @@ ChildOptions& ChildOptions::WithFileSizeLimit(std::uint64_t bytes) {
 
 ChildOptions& ChildOptions::WithPeak() {
   MeasurePeak = CanMeasurePeak();
+  return *this;
+}
+
+ChildOptions& ChildOptions::AsUnprivileged() {
+  Unprivileged = true;
   return *this;
 }
 
@@ -82,6 +88,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
       ::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
       rlimit limit{static_cast<rlim_t>(*options.FileSizeLimit), static_cast<rlim_t>(*options.FileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    // As root every permission check passes; the user "nobody" meets them as any user does.
+    if (options.Unprivileged && ::geteuid() == 0) {
+      constexpr id_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
     }
     ::execve(argp[0], argp.data(), envp.data());
     ::_exit(127);

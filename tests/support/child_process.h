@@ -21,11 +21,15 @@ struct ChildOptions {
   bool MeasurePeak = false;
   // Where standard output goes instead of being captured (e.g. /dev/full).
   std::string StdoutPath;
+  // Run as the user "nobody" when this process is root, so that file permissions apply to the program;
+  // what it must reach has to be open to others.
+  bool Unprivileged = false;
 
   ChildOptions& WithEnv(const std::string& name, const std::string& value);
   ChildOptions& WithFileSizeLimit(std::uint64_t bytes);
   ChildOptions& WithPeak();  // MeasurePeak when GNU time is there
   ChildOptions& WithStdout(const std::string& path);
+  ChildOptions& AsUnprivileged();
   // A small quarantine in the sanitizer build, whose hoard of freed blocks would otherwise be the peak.
   ChildOptions& WithSmallSanitizerQuarantine();
 };
