@@ -16,6 +16,7 @@
 #include "frames/samples.h"
 #include "platform/bitmap.h"
 #include "platform/bmp_decoder.h"
+#include "platform/reg_file.h"
 #include "tests/support/bmp_writer.h"
 
 namespace vantelor {
@@ -114,6 +115,18 @@ void LoadFile(benchmark::State& state, bool reuse) {
 }
 BENCHMARK_CAPTURE(LoadFile, Fresh, false);
 BENCHMARK_CAPTURE(LoadFile, Reused, true);
+
+// A settings store of N distinct values, half of them given again in other letter case: reading it
+// must grow with N, not with N squared (the store's 1 MiB cap holds about 87,000 such values).
+void ParseStore(benchmark::State& state) {
+  const auto values = static_cast<int>(state.range(0));
+  std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n";
+  for (int i = 0; i < values; ++i) text += "\"value" + std::to_string(i) + "\"=dword:00000001\n";
+  for (int i = 0; i < values; i += 2) text += "\"VALUE" + std::to_string(i) + "\"=dword:00000002\n";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseRegFile(text));
+  state.SetComplexityN(values);
+}
+BENCHMARK(ParseStore)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Arg(87000)->Complexity(benchmark::oN);
 
 // Colour mode 0 brings every frame to 8 bits first.
 void ConvertTo8Bit(benchmark::State& state, std::vector<std::uint8_t> (*make)()) {

@@ -55,13 +55,14 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
+enum class ReadResult { Ok, Missing, Unreadable, NotRegular, TooLarge };
 
 // Far more than the store's few values need; a larger file is not one we wrote.
 constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 20;
 
 // `why` tells the reason when the result is Unreadable. The open does not block (a FIFO would wait for
-// a writer) and only a regular file is read; no more than kMaxStoreBytes + 1 bytes are ever read.
+// a writer) and only a regular file is read; no more than kMaxStoreBytes + 1 bytes are ever read. A store
+// that is no regular file or too large is broken as one that does not parse is: moved aside on a save.
 ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -71,9 +72,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string
   }
   struct stat info{};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "not a regular file";
     ::close(fd);
-    return ReadResult::Unreadable;
+    return ReadResult::NotRegular;
   }
   char buffer[4096];
   for (;;) {
@@ -132,6 +132,9 @@ class FileBackend : public RegistryBackend {
         // Not ours to replace; without create the user must learn why the settings are gone.
         if (canCreate) return false;
         throw RegistryError("Cannot read settings file " + file.string() + ": " + why);
+      case ReadResult::NotRegular:
+        parsed.Error = RegParseError{0, "not a regular file"};
+        break;
       case ReadResult::TooLarge:
         parsed.Error = RegParseError{0, "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MiB"};
         break;

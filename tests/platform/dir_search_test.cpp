@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,6 +50,64 @@ TEST(DirSearchTest, MissingFolderGivesNothingAndTimesAreTheFilesOwn) {
   EXPECT_TRUE(FileExists(dir / "a.bmp"));
   EXPECT_FALSE(FileExists(dir.Str()));
   EXPECT_TRUE(FolderExists(dir.Str()));
+}
+
+TEST(DirSearchTest, HiddenFilesAreSkippedEvenWhenThePatternMatchesThem) {
+  testing::TempDir dir;
+  for (const char* name : {".hidden.bmp", ".bmp", "seen.bmp"}) testing::WriteFileBytes(dir / name, {1});
+  EXPECT_EQ(Names(FindFiles(dir.Str(), "*.bmp")), std::vector<std::string>{"seen.bmp"});
+}
+
+// NTFS sorts by upper-cased UTF-16 units: "ÿ" sorts as "Ÿ" (U+0178), after "Ā" (U+0100) and before
+// "ƀ" (U+0180); names equal but for that letter's case keep the order of what follows it.
+TEST(DirSearchTest, LatinLettersSortByTheirUpperCaseAsNtfsDoes) {
+  testing::TempDir dir;
+  const std::vector<std::string> order = {"i\xC3\x9E.bmp",        // Þ U+00DE
+                                          "i\xC4\x81.bmp",        // ā U+0101, as Ā
+                                          "i\xC5\xB8" "1.bmp",     // Ÿ1
+                                          "i\xC3\xBF" "2.bmp",     // ÿ2, as Ÿ2
+                                          "i\xC5\xB8" "3.bmp",     // Ÿ3
+                                          "i\xC6\x80.bmp"};       // ƀ U+0180
+  for (const std::string& name : order) testing::WriteFileBytes(dir / name, {1});
+  EXPECT_EQ(Names(FindFiles(dir.Str(), "i*.bmp")), order);
+}
+
+// A matching name whose status cannot be read is a frame that would silently go missing: an error
+// naming it. One that is gone since the folder was read is simply not there.
+TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
+  struct Case {
+    const char* Name;
+    const char* Target;  // of the symbolic link put under that name
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"img2.bmp", "img2.bmp", "I/O error 1040"},  // a link to itself: too many levels of links
+      {"img3.bmp", "nowhere.bmp", "File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir / "img1.bmp", {1});
+    ASSERT_EQ(symlink(c.Target, (dir / c.Name).c_str()), 0);
+    try {
+      FindFiles(dir.Str(), "img*.bmp");
+      FAIL() << "listed";
+    } catch (const IoError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+      EXPECT_EQ(e.Path(), dir / c.Name);
+    }
+  }
+}
+
+TEST(DirSearchTest, AnOutputNameIsTakenByAnythingButAFolder) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir / "file", {1});
+  mkdir((dir / "folder").c_str(), 0755);
+  symlink("nowhere", (dir / "dangling").c_str());
+  symlink("folder", (dir / "to-folder").c_str());
+  mkfifo((dir / "fifo").c_str(), 0644);
+  for (const char* taken : {"file", "dangling", "to-folder", "fifo"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
+  for (const char* free : {"folder", "missing", ""}) EXPECT_FALSE(OutputNameTaken(free[0] ? dir / free : "")) << free;
 }
 
 }  // namespace

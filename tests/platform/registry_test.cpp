@@ -1,7 +1,12 @@
 #include "platform/registry.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <sstream>
@@ -243,6 +248,58 @@ TEST_F(RegistryFileTest, BrokenFileIsReportedThenReplacedKeepingTheBadCopy) {
   ASSERT_TRUE(registry_.OpenKey("Software\\Selvarin\\Lumo", false));
   EXPECT_FALSE(registry_.ValueExists("A"));
   EXPECT_EQ(registry_.ReadString("C"), "3");
+}
+
+// A store that is not a regular file is refused at once (a FIFO would block the open, a device would be
+// read for ever), and so is one larger than any store we write: both are broken stores, kept aside as
+// `.bad` by the next save.
+TEST_F(RegistryFileTest, StoresThatAreNoFileOrTooLargeNeitherBlockNorExhaustMemory) {
+  const std::string store = home_.StoreFile().string();
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* Name;
+    std::function<void()> Make;
+    std::string Message;
+    fs::file_type Kind;  // of what is kept aside
+  };
+  const std::string header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n";
+  const Case cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }, ": not a regular file", fs::file_type::fifo},
+      {"link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }, ": not a regular file",
+       fs::file_type::symlink},
+      {"a folder", [&] { fs::create_directory(store); }, ": not a regular file", fs::file_type::directory},
+      {"just over 1 MiB",
+       [&] { home_.WriteRaw(store, header + "; " + std::string((1u << 20) - header.size() - 2, 'x') + "\n"); },
+       ": larger than 1 MiB", fs::file_type::regular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(home_.StoreFile().parent_path());
+    fs::create_directories(home_.StoreFile().parent_path());
+    c.Make();
+    EXPECT_THAT([&] { registry_.OpenKey("Software\\Selvarin\\Lumo", false); },
+                ::testing::ThrowsMessage<RegistryError>(::testing::StrEq("Cannot read settings file " + store + c.Message)));
+    ASSERT_TRUE(registry_.OpenKey("Software\\Selvarin\\Lumo", true));
+    EXPECT_FALSE(registry_.ValueExists("A"));
+    registry_.WriteString("C", "3");
+    registry_.CloseKey();
+    EXPECT_EQ(fs::symlink_status(store + ".bad").type(), c.Kind);
+    ASSERT_TRUE(registry_.OpenKey("Software\\Selvarin\\Lumo", false));
+    EXPECT_EQ(registry_.ReadString("C"), "3");
+    registry_.CloseKey();
+  }
+}
+
+// A name given twice, in any letter case, keeps its first place and takes the last value.
+TEST(ParseRegFileDuplicatesTest, ALaterValueReplacesTheEarlierInItsPlace) {
+  const RegParseResult parsed =
+      ParseRegFile("REGEDIT4\n[K]\n\"a\"=\"1\"\n\"B\"=\"2\"\n\"A\"=dword:00000003\n\"b\"=\"4\"\n\"c\"=\"5\"\n");
+  ASSERT_TRUE(parsed.Ok());
+  std::vector<std::string> names;
+  for (const RegValue& v : parsed.File.Values) names.push_back(v.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "B", "c"}));
+  EXPECT_EQ(parsed.File.Values[0].Type, RegDword);
+  EXPECT_EQ(parsed.File.Values[1].Data, (std::vector<std::uint8_t>{'4', 0}));
 }
 
 TEST_F(RegistryFileTest, AnotherKeyInTheFileIsNotThisKey) {
