@@ -46,7 +46,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   RemoveStaleTemporaries(folder, name);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryName(folder, name, attempt);
-    fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = CreateTemporary(temporaryPath_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, ticket_);
     if (fd_ >= 0) break;
     if (errno != EEXIST) {
       temporaryPath_.clear();
@@ -61,12 +61,6 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   // leaves open: the lock tells a later run that this temporary is not abandoned.
   ::flock(fd_, LOCK_EX | LOCK_NB);
   lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  ticket_ = RegisterTemporary(temporaryPath_);
-  if (ticket_ == 0) {
-    // The process is ending on a signal: nothing new may stay behind.
-    Discard();
-    throw IoError::FromErrno(EINTR, true, path_);
-  }
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept

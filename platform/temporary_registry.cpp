@@ -1,6 +1,9 @@
 #include "platform/temporary_registry.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <mutex>
 #include <unordered_map>
@@ -23,12 +26,19 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-std::uint64_t RegisterTemporary(const std::string& path) {
+int CreateTemporary(const std::string& path, int flags, unsigned mode, std::uint64_t& ticket) {
   Registry& r = TheRegistry();
   const std::lock_guard<std::mutex> guard(r.Lock);
-  if (r.Closed) return 0;
+  ticket = 0;
+  if (r.Closed) {
+    errno = EINTR;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+  if (fd < 0) return -1;
   r.Paths.emplace(++r.LastTicket, path);
-  return r.LastTicket;
+  ticket = r.LastTicket;
+  return fd;
 }
 
 void UnregisterTemporary(std::uint64_t ticket) {
@@ -40,7 +50,8 @@ void UnregisterTemporary(std::uint64_t ticket) {
 
 void RemoveAllTemporaries() {
   Registry& r = TheRegistry();
-  const std::lock_guard<std::mutex> guard(r.Lock);
+  // Never released: a creation waiting for the lock would otherwise leave its file behind.
+  r.Lock.lock();
   r.Closed = true;
   for (const auto& [ticket, path] : r.Paths) ::unlink(path.c_str());
   r.Paths.clear();
