@@ -65,7 +65,10 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
   if (dir == nullptr) {
     // A folder that is not there has no file; one that is there and cannot be read is an error.
     if (errno == ENOENT || errno == ENOTDIR) return found;
-    throw IoError::FromErrno(errno, false, where);
+    const int err = errno;
+    std::string named = where;
+    while (named.size() > 1 && named.back() == '/') named.pop_back();
+    throw IoError::FromErrno(err, false, named);
   }
   const std::u16string patternKey = OrderKey(pattern);
   std::string base = folder;

@@ -1,5 +1,7 @@
 // Frames that lie in their headers, and frames at the widths the writers can take, through the batch
 // command: a clear message, the frames before it converted whole, memory that does not follow the lie.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +97,48 @@ TEST_F(HostileFrameTest, LyingHeadersAreRefusedAfterTheFramesBeforeThem) {
     // Without GNU time both peaks read 0 and only the message and the files are checked.
     EXPECT_LT(r.MaxRssKiB, baseline.MaxRssKiB + 16 * 1024) << "peak KiB, against " << baseline.MaxRssKiB;
   }
+}
+
+// Small files that claim big pictures: refused from the header when the chosen outputs cannot take the
+// picture, and never read further than the header says; the peak stays near a run over good frames.
+TEST_F(HostileFrameTest, SmallFilesClaimingHugePicturesCostNoMemory) {
+  testing::WriteFileBytes(film_ / "img1.bmp", Good24());
+  const testing::ChildResult baseline = Convert({});
+  ASSERT_EQ(baseline.ExitCode, 0) << baseline.Err;
+
+  BmpSpec rle4;
+  rle4.BitCount = 4;
+  rle4.Width = rle4.Height = 1 << 14;
+  rle4.Palette.assign(16, PaletteEntry{});
+  Bytes bomb = testing::EncodeRleBmp(rle4, Bytes((1 << 20) - 2, 0));
+  bomb.push_back(0x00);
+  bomb.push_back(0x01);
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Outputs;
+  };
+  // 16384 samples a row pass a PIC row; at 32 bits (mode mean brings 4 bits there) they pass a scan line.
+  const Case refused[] = {{"to PIC", {"--pic", "--no-fits"}}, {"to FITS", {"--no-pic", "--fits", "16"}}};
+  testing::WriteFileBytes(film_ / "img2.bmp", bomb);
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    const testing::ChildResult r = Convert(c.Outputs);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "vantelor-convert: " + (film_ / "img2.bmp") + ": Range check error\n");
+    EXPECT_EQ(testing::NamesIn(out_.Path()).size(), 1u);  // frame 1's file alone
+    EXPECT_LT(r.MaxRssKiB, baseline.MaxRssKiB + 16 * 1024) << "peak KiB, against " << baseline.MaxRssKiB;
+  }
+
+  // A good frame followed by a hole: 1 GiB that no header asks for.
+  Reset();
+  const std::string sparse = film_ / "img2.bmp";
+  testing::WriteFileBytes(sparse, Good24());
+  ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 30), 0);
+  const testing::ChildResult r = Convert({});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(fs::file_size(out_ / "i2.pic"), testing::PicLength(6, 4));
+  EXPECT_LT(r.MaxRssKiB, baseline.MaxRssKiB + 16 * 1024) << "peak KiB, against " << baseline.MaxRssKiB;
 }
 
 // One row at each width limit: the byte offsets of a scan line stop at 32767, a PIC row at 4097 samples.

@@ -1,8 +1,12 @@
 // The batch command over a broken or unwritable settings store: it says what is wrong, loses none of
 // the user's files, and the next save that can succeed puts the store right.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/reg_file.h"
 #include "tests/support/bmp_writer.h"
@@ -106,6 +110,61 @@ TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
   }
   ASSERT_EQ(Convert({"--save-settings", "--object", "M3"}).ExitCode, 0);
   EXPECT_EQ(StoredObject(), "M3");
+}
+
+// Any start, even --version, reads the store: one that is no file, or far too large, must neither hang
+// the start (a FIFO) nor end it for lack of memory (/dev/zero), and its message must be seen.
+TEST_F(SettingsFaultTest, AStoreThatIsNoFileOrTooLargeWarnsAndTheRunGoesOn) {
+  const std::string store = config_.StoreFile().string();
+  struct Case {
+    const char* Name;
+    std::function<void()> Make;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }, "not a regular file"},
+      {"link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }, "not a regular file"},
+      {"4 MiB of values",
+       [&] {
+         std::string values;
+         for (int i = 0; values.size() < (4u << 20); ++i) values += "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+         config_.WriteStore(values);
+       },
+       "larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(config_.StoreFile().parent_path());
+    fs::create_directories(config_.StoreFile().parent_path());
+    c.Make();
+    const std::string warning = "vantelor-convert: attention : Cannot read settings file " + store + ": " + c.Why + "\n";
+    testing::ChildResult r = testing::RunChild({VANTELOR_CONVERT, "--version"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Err, warning);
+    r = Convert({});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Err, warning);
+    EXPECT_TRUE(fs::exists(out_ / "i1.pic"));
+    // The next save keeps what was there aside and writes a good store.
+    r = Convert({"--save-settings", "--object", "M5"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(store + ".bad")));
+    EXPECT_EQ(StoredObject(), "M5");
+  }
+}
+
+// The window may store "no mode" (-1); the command then takes its own default and says so, unless the
+// mode is given.
+TEST_F(SettingsFaultTest, AStoredNoModeGivesTheCommandsDefaultModeWithAWarning) {
+  config_.WriteStore("\"Couleur\"=dword:ffffffff\n");
+  testing::ChildResult r = Convert({"--no-fits"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "vantelor-convert: attention : aucun mode de couleur n'est enregistré ; mode mean utilisé\n");
+  EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
+  r = Convert({"--mode", "rgb", "--no-fits"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_TRUE(fs::exists(out_ / "i_g1.pic"));
 }
 
 }  // namespace
