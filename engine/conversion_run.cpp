@@ -23,7 +23,7 @@ WriterSettings WriterSettingsOf(const ConversionOptions& options) {
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          std::function<CivilTime()> localClock) {
   const int frameCount = ScanFilm(options, frame, host);
-  ShowCurrentFrame(frame, options.ColourMode, host);
+  ShowCurrentFrame(frame, options.ColourMode, host, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
 
   const FrameFormat firstFormat = frame.CurrentFrame.Format();
   if (options.ColourMode == kModeLayers && firstFormat != FrameFormat::Bit24 && firstFormat != FrameFormat::Bit32) {

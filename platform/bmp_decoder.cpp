@@ -311,6 +311,8 @@ void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
     if (h.Width * h.Height > MaxRlePixelsPerByte * static_cast<std::int64_t>(data.size())) {
       throw BitmapError::NotValid(BitmapFault::RleTooLarge);
     }
+    // A claim of a large picture costs memory only once the data is known to describe it.
+    CheckRle(data, h.BitCount, h.Width, h.Height);
     out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
     out.SetPalette(std::move(h.Palette));
     DecodeRle(data, h.BitCount, out);

@@ -19,20 +19,22 @@ void PutNibbles(std::uint8_t* row, std::int64_t x, std::int64_t count, Next next
   }
 }
 
-}  // namespace
-
-void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out) {
-  const std::int64_t width = out.Width();
-  const std::int64_t height = out.Height();
+// One walk over the data with every check; pixels are stored only when `Store` is true (`out` is then
+// the picture, Reset at its size), so that a walk without storing proves the data sound before the
+// picture is allocated.
+template <bool Store>
+void WalkRle(std::span<const std::uint8_t> data, int bitsPerPixel, std::int64_t width, std::int64_t height,
+             Bitmap* out) {
   // Some encoders (ImageMagick among them) run each row on into its padding, up to the 4-byte boundary:
   // that much is accepted and dropped, a run beyond it refused.
-  const std::int64_t rowLimit = static_cast<std::int64_t>(out.Stride()) * 8 / bitsPerPixel;
+  const std::int64_t stride = (width * bitsPerPixel + 31) / 32 * 4;
+  const std::int64_t rowLimit = stride * 8 / bitsPerPixel;
   const std::size_t size = data.size();
   std::size_t pos = 0;
   std::int64_t x = 0;
   std::int64_t y = 0;  // counted from the bottom row, as the file stores them
 
-  const auto row = [&]() { return out.MutableScanLine(static_cast<std::int32_t>(height - 1 - y)).data(); };
+  const auto row = [&]() { return out->MutableScanLine(static_cast<std::int32_t>(height - 1 - y)).data(); };
   const auto fits = [&](std::int64_t count) { return y < height && x + count <= rowLimit; };
   // How many of `count` pixels from x on lie inside the picture.
   const auto kept = [&](std::int64_t count) { return x >= width ? 0 : std::min(count, width - x); };
@@ -49,7 +51,8 @@ void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out
 
     if (first > 0) {  // encoded run: `first` pixels of `second` (RLE4: its two nibbles in turn)
       if (!fits(first)) throw BitmapError::NotValid(BitmapFault::RleRun);
-      if (bitsPerPixel == 8) {
+      if constexpr (!Store) {
+      } else if (bitsPerPixel == 8) {
         std::memset(row() + x, second, static_cast<std::size_t>(kept(first)));
       } else {
         const std::uint8_t hi = second >> 4;
@@ -83,7 +86,8 @@ void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out
         if (!fits(count)) throw BitmapError::NotValid(BitmapFault::RleRun);
         if (padded > size - pos) throw BitmapError::NotValid(BitmapFault::RleEnd);
         const std::uint8_t* src = data.data() + pos;
-        if (bitsPerPixel == 8) {
+        if constexpr (!Store) {
+        } else if (bitsPerPixel == 8) {
           std::memcpy(row() + x, src, static_cast<std::size_t>(kept(count)));
         } else {
           PutNibbles(row(), x, kept(count), [&](std::int64_t k) {
@@ -97,6 +101,16 @@ void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out
       }
     }
   }
+}
+
+}  // namespace
+
+void CheckRle(std::span<const std::uint8_t> data, int bitsPerPixel, std::int64_t width, std::int64_t height) {
+  WalkRle<false>(data, bitsPerPixel, width, height, nullptr);
+}
+
+void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out) {
+  WalkRle<true>(data, bitsPerPixel, out.Width(), out.Height(), &out);
 }
 
 }  // namespace vantelor

@@ -14,4 +14,8 @@ namespace vantelor {
 // is bounded by the data's size.
 void DecodeRle(std::span<const std::uint8_t> data, int bitsPerPixel, Bitmap& out);
 
+// The same checks for a picture of width x height, storing nothing: data that passes decodes without
+// error, so the picture need not be allocated for data that lies about it.
+void CheckRle(std::span<const std::uint8_t> data, int bitsPerPixel, std::int64_t width, std::int64_t height);
+
 }  // namespace vantelor

@@ -759,6 +759,9 @@ TEST(BitmapHostileTest, RleRunsPastTheRowOrTheFrame) {
   ExpectRefused(Rle(8, 1 << 20, 1 << 8, {0x00, 0x01}), "2^28 pixels from two bytes");
   ExpectRefused(Rle(4, 1 << 16, 1 << 12, {0x00, 0x01}), "RLE4 2^28 pixels from two bytes");
   ExpectRefused(Rle(8, 4000, 4000, Bytes(1000, 0)), "more than 256 pixels per byte");
+  // Enough data for the size, but its line ends pass the last row long before the picture is filled:
+  // refused before the 128 MiB of the picture are allocated.
+  ExpectRefused(Rle(4, 1 << 14, 1 << 14, Bytes(1 << 20, 0)), "RLE4 16384 x 16384 of line ends alone");
   Bytes topDown = Rle(8, 2, 2, {0x00, 0x01});
   PatchLe32(topDown, 22, static_cast<std::uint32_t>(-2));
   ExpectRefused(topDown, "top-down RLE");
