@@ -1,10 +1,6 @@
 #include "platform/temporary_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/temporary_files_os.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,25 +39,11 @@ StaleIndex& TheIndex() {
 
 std::unordered_map<std::string, std::vector<std::string>> ReadCandidates(const std::string& folder) {
   std::unordered_map<std::string, std::vector<std::string>> found;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return found;
-  while (const dirent* entry = ::readdir(dir)) {
+  for (const std::string& entry : FolderEntries(folder)) {
     std::string part;
-    if (IsTemporaryName(entry->d_name, part)) found[part].push_back(entry->d_name);
+    if (IsTemporaryName(entry, part)) found[part].push_back(entry);
   }
-  ::closedir(dir);
   return found;
-}
-
-// Removes `path` when it is a regular file that no process holds locked.
-void RemoveIfAbandoned(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info{};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    ::unlink(path.c_str());
-  }
-  ::close(fd);
 }
 
 }  // namespace

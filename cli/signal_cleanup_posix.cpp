@@ -1,3 +1,6 @@
+// The signal clean-up on POSIX: a thread of its own waits for the signals with sigwait().
+#ifndef _WIN32
+
 #include "cli/signal_cleanup.h"
 
 #include <pthread.h>
@@ -38,3 +41,5 @@ void StartSignalCleanup() {
 }
 
 }  // namespace vantelor
+
+#endif  // _WIN32
