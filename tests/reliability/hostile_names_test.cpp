@@ -118,7 +118,7 @@ TEST_F(HostileNamesTest, UnreadableFilmFoldersAndFramesAreErrorsNamingThem) {
   };
   const Case cases[] = {
       {"no-read", 0311, ""},        // cannot be listed
-      {"no-search", 0744, "/img1.bmp"},  // listed, but its files' status cannot be read
+      {"no-search", 0644, "/img1.bmp"},  // listed, but its files' status cannot be read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Folder);
