@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/text.h"
 
@@ -47,6 +48,13 @@ bool MatchKeys(const std::u16string& pattern, const std::u16string& name) {
   return p == pattern.size();
 }
 
+// Seconds and nanoseconds of the file's modification time, held to the span of UnixNanos.
+UnixNanos LastWriteTimeOf(const struct stat& info) {
+  constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / kNanosPerSecond - 1;
+  const std::int64_t seconds = std::clamp<std::int64_t>(info.st_mtim.tv_sec, -kMaxSeconds, kMaxSeconds);
+  return seconds * kNanosPerSecond + info.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 bool NameOrderLess(const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); }
@@ -71,7 +79,7 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
     if (!MatchKeys(patternKey, key)) continue;
     struct stat info{};
     if (stat((base + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    keyed.push_back({key, FoundFile{name, static_cast<std::int64_t>(info.st_mtim.tv_sec)}});
+    keyed.push_back({key, FoundFile{name, LastWriteTimeOf(info)}});
   }
   closedir(dir);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

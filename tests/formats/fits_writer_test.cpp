@@ -189,10 +189,14 @@ class FitsWriterTest : public ::testing::Test {
     WriteFitsLayers(context, path, number, "2024-03-09", "21:05:07", Continue);
   }
 
-  // The first reading lies just before midnight, the second just after, so each slot shows its own.
-  CivilTime Clock() {
+  // New York just before its midnight: the UTC date is already the next day, so each slot shows its clock.
+  CivilTime LocalClock() {
     ++clockReads;
-    return clockReads == 1 ? CivilTime{2024, 3, 9, 23, 59, 58, 0} : CivilTime{2024, 3, 10, 0, 0, 1, 0};
+    return localNow;
+  }
+  CivilTime UtcClock() {
+    ++clockReads;
+    return utcNow;
   }
 
   ScratchFolder folder;
@@ -200,7 +204,9 @@ class FitsWriterTest : public ::testing::Test {
   WriterSettings settings;
   RecordingQuestion question;
   int clockReads = 0;
-  WriterContext context{frame, settings, question, [this] { return Clock(); }};
+  CivilTime localNow{2024, 3, 9, 23, 29, 58, 0};
+  CivilTime utcNow{2024, 3, 10, 4, 29, 58, 0};
+  WriterContext context{frame, settings, question, [this] { return LocalClock(); }, [this] { return UtcClock(); }};
   bool Continue = true;
 };
 
@@ -225,9 +231,9 @@ std::vector<std::string> ExpectedCards(const std::string& bitpix, const std::str
       "OBSERVER= 'Anne'",
       "COMMENT  2024-03-09 21:05:07 UTC",
       "COMMENT   seeing 3",
-      "DATE    = '2024-03-09'",
+      "DATE    = '2024-03-10'",
       "HISTORY   Original: /films/m42/i0001.bmp",
-      "HISTORY   FITS Convertion by Vantelor  2024-03-10 00:00:01",
+      "HISTORY   FITS Convertion by Vantelor  2024-03-09 23:29:58",
       meaning,
       "END      ",
   };
@@ -342,7 +348,7 @@ TEST_F(FitsWriterTest, TextsAreQuotedConvertedToAsciiAndCut) {
       {"long path", [&](WriterSettings&, FrameState& f) { f.CurrentFramePath = longPath; }, 18,
        ("HISTORY   Original: " + longPath).substr(0, 80)},
       {"long path leaves the stamp", [&](WriterSettings&, FrameState& f) { f.CurrentFramePath = longPath; },
-       19, "HISTORY   FITS Convertion by Vantelor  2024-03-10 00:00:01"},
+       19, "HISTORY   FITS Convertion by Vantelor  2024-03-09 23:29:58"},
   };
   UseColourFrame(FrameFormat::Bit24);
   const WriterSettings baseSettings = settings;
@@ -636,7 +642,7 @@ TEST_F(FitsWriterTest, AstropyReadsTheHeaderValuesAndSamples) {
   settings.Observer = "Hélène";
   const std::string keys = " OBJECT OBSERVER DATE-OBS DATE NAXIS1 NAXIS2 DATAMAX";
   const std::string fixed =
-      "OBJECT=d'Orion\nOBSERVER=Helene\nDATE-OBS=2024-03-09T21:05:07\nDATE=2024-03-09\nNAXIS1=3\nNAXIS2=2\n";
+      "OBJECT=d'Orion\nOBSERVER=Helene\nDATE-OBS=2024-03-09T21:05:07\nDATE=2024-03-10\nNAXIS1=3\nNAXIS2=2\n";
   const auto data = [](const Bytes& samples) {
     std::string text = "DATA=";
     for (std::size_t i = 0; i < samples.size(); ++i) {
