@@ -8,7 +8,13 @@
 namespace vantelor {
 namespace {
 
-std::string WithComment(std::string card, std::string_view comment) { return card + " / " + std::string(comment); }
+// The comment's slash stands in column 32 behind a short value, as behind a number, else a blank after it.
+std::string WithComment(std::string card, std::string_view comment) {
+  if (card.size() < 30) card.resize(30, ' ');
+  card += " / ";
+  card += comment;
+  return card;
+}
 
 std::string IsoMillis(UnixNanos moment) { return FormatIsoMillis(CivilFromUnixMillis(RoundToMillis(moment))); }
 
