@@ -16,15 +16,9 @@ namespace {
 
 // An exposure text that is no duration raises its error here, when the run starts.
 WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  WriterSettings settings;
-  settings.ColourMode = options.ColourMode;
-  settings.FitsDepth = options.FitsDepth;
-  settings.ObjectName = options.ObjectName;
-  settings.Telescope = options.Telescope;
-  settings.Instrument = options.Instrument;
-  settings.Observer = options.Observer;
-  settings.Comment = options.Comment;
-  settings.PreciseTime = options.PreciseTime;
+  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
+                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
+                          std::nullopt};
   if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
   return settings;
 }

@@ -32,5 +32,7 @@ class ObsTimeRule {
 
 // The texts of a moment: rounded to the nearest millisecond, then the milliseconds dropped.
 ObsTexts ObsTextsFor(UnixNanos obsTime);
+// A date-time value (days) would silently become a count of nanoseconds.
+ObsTexts ObsTextsFor(DateTime) = delete;
 
 }  // namespace vantelor
