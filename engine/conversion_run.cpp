@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 
 #include "engine/confirm_overwrite.h"
+#include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/obs_time.h"
 #include "engine/output_names.h"
@@ -13,15 +14,19 @@
 namespace vantelor {
 namespace {
 
+// An exposure text that is no duration raises its error here, when the run starts.
 WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  return {options.ColourMode, options.FitsDepth,  options.ObjectName, options.Telescope,
-          options.Instrument, options.Observer, options.Comment};
+  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
+                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
+                          std::nullopt};
+  if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
+  return settings;
 }
 
 }  // namespace
 
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
-                         std::function<CivilTime()> localClock) {
+                         std::function<CivilTime()> localClock, std::function<CivilTime()> utcClock) {
   const int frameCount = ScanFilm(options, frame, host);
   ShowCurrentFrame(frame, options.ColourMode, host, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
 
@@ -34,7 +39,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   RunOverwriteQuestion question(host);
   bool Continue = true;
   const WriterSettings settings = WriterSettingsOf(options);
-  const WriterContext context{frame, settings, question, std::move(localClock)};
+  const ObsTimeRule obsTimeRule(options);
+  WriterContext context{frame, settings, question, std::move(localClock), std::move(utcClock)};
   const std::string folder = AddBackslash(options.FilmFolder);
   const std::vector<FoundFile> frames = FilmFrames(options.FilmFolder, TrimText(options.InputPrefix));
   const bool singleFile = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
@@ -46,7 +52,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     ++RunIndex;
     frame.CurrentFramePath = folder + file.Name;
     const OutputName name = NameOutputs(file.Name, options, RunIndex);
-    const ObsTexts obs = ObsTextsFor(ObsTime(options, file.LastWriteSeconds));
+    context.FrameObsTime = obsTimeRule.ObsTime(RunIndex - 1, file.LastWriteTime);
+    const ObsTexts obs = ObsTextsFor(context.FrameObsTime);
     host.SetStatus(file.Name + " " + obs.DateText + " " + obs.TimeText + " UTC");
     // A frame that vanished since the search would leave the previous frame in memory under its name.
     if (!FileExists(frame.CurrentFramePath)) throw BitmapError::CannotOpen(frame.CurrentFramePath);

@@ -19,6 +19,7 @@ enum class RunOutcome {
 // writers. Errors (a frame that cannot be loaded, a file that cannot be written, a width that is no
 // integer) propagate to the caller; the files written before them stay.
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
-                         std::function<CivilTime()> localClock = LocalNow);
+                         std::function<CivilTime()> localClock = LocalNow,
+                         std::function<CivilTime()> utcClock = UtcNow);
 
 }  // namespace vantelor

@@ -2,16 +2,32 @@
 
 #include <cmath>
 
+#include "engine/duration_text.h"
+#include "platform/errors.h"
+
 namespace vantelor {
 
-DateTime ObsTime(const ConversionOptions& options, std::int64_t fileLastWriteSeconds) {
-  if (options.ManualObsTime) {
-    return std::trunc(options.ManualDate) + (options.ManualTime - std::trunc(options.ManualTime));
-  }
-  // The file's own UT time, to the second: no local-time round trip, no two-second rounding.
-  return FromUnixSeconds(fileLastWriteSeconds);
+ObsTimeRule::ObsTimeRule(const ConversionOptions& options) : typed_(options.ManualObsTime) {
+  if (!typed_) return;
+  // The whole days of the date picker and the time of day of the time picker, both in UT.
+  typedTime_ = UnixNanosFromDateTime(std::trunc(options.ManualDate) +
+                                     (options.ManualTime - std::trunc(options.ManualTime)));
+  if (const auto interval = ParseDurationText(options.IntervalText)) interval_ = *interval;
 }
 
-ObsTexts ObsTextsFor(DateTime obsTime) { return {FormatDate(obsTime), FormatTime(obsTime)}; }
+UnixNanos ObsTimeRule::ObsTime(std::int64_t index, UnixNanos fileTime) const {
+  // The file's own UT time: no local-time round trip, no two-second rounding.
+  if (!typed_) return fileTime;
+  // Each frame's offset is worked out from its index, never summed, so nothing drifts.
+  const std::int64_t offset = NanosOf(interval_, index);
+  std::int64_t moment = 0;
+  if (__builtin_add_overflow(typedTime_, offset, &moment)) throw RangeError();
+  return moment;
+}
+
+ObsTexts ObsTextsFor(UnixNanos obsTime) {
+  const CivilTime civil = CivilFromUnixMillis(RoundToMillis(obsTime));
+  return {FormatDate(civil), FormatTime(civil)};
+}
 
 }  // namespace vantelor

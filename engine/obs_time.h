@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/conversion_options.h"
+#include "platform/date_time.h"
 
 namespace vantelor {
 
@@ -13,8 +14,25 @@ struct ObsTexts {
   friend bool operator==(const ObsTexts&, const ObsTexts&) = default;
 };
 
-// The observation moment in UT: the hand-entered date and time, or the frame file's last-write time.
-DateTime ObsTime(const ConversionOptions& options, std::int64_t fileLastWriteSeconds);
-ObsTexts ObsTextsFor(DateTime obsTime);
+// How a run stamps its frames, settled when the run starts: the frame files' own times, or the typed
+// date and time, frame k of the run (from 0) at the typed time plus k times the interval.
+class ObsTimeRule {
+ public:
+  // An interval text that is no duration raises its error here; it is read only for a typed time.
+  explicit ObsTimeRule(const ConversionOptions& options);
+
+  // The observation moment in UT of frame `index` of the run, whose file was last written at `fileTime`.
+  UnixNanos ObsTime(std::int64_t index, UnixNanos fileTime) const;
+
+ private:
+  bool typed_ = false;
+  UnixNanos typedTime_ = 0;
+  RationalSeconds interval_;
+};
+
+// The texts of a moment: rounded to the nearest millisecond, then the milliseconds dropped.
+ObsTexts ObsTextsFor(UnixNanos obsTime);
+// A date-time value (days) would silently become a count of nanoseconds.
+ObsTexts ObsTextsFor(DateTime) = delete;
 
 }  // namespace vantelor

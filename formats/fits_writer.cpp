@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/fits_header.h"
+#include "formats/fits_time_cards.h"
 #include "frames/samples.h"
 #include "platform/byte_file.h"
 #include "platform/dir_search.h"
@@ -46,19 +47,23 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   put(IntegerCard("DATAMIN", 0));
   put(IntegerCard("THRESH", dataMax));
   put(IntegerCard("THRESL", 0));
-  put(TextCard("DATE-OBS", dateText + "T" + timeText));
+  put(settings.PreciseTime ? PreciseDateObsCard(context.FrameObsTime)
+                           : TextCard("DATE-OBS", dateText + "T" + timeText));
   put(TextCard("OBJECT", settings.ObjectName));
   put(TextCard("TELESCOP", settings.Telescope));
   put(TextCard("INSTRUME", settings.Instrument));
   put(TextCard("OBSERVER", settings.Observer));
   put("COMMENT  " + dateText + " " + timeText + " UTC");
   put("COMMENT   " + settings.Comment);
-  // The clock is read once for DATE and once more for the conversion stamp.
-  put(TextCard("DATE", FormatDate(context.LocalClock())));
+  // DATE is the UTC date of writing; the conversion stamp keeps the local clock, as free text.
+  put(TextCard("DATE", FormatDate(context.UtcClock())));
   put("HISTORY   Original: " + frame.CurrentFramePath);
   const CivilTime now = context.LocalClock();
   put("HISTORY   FITS Convertion by Vantelor  " + FormatDate(now) + " " + FormatTime(now));
   put(pixelMeaning);
+  if (settings.PreciseTime) {
+    for (const std::string& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) put(card);
+  }
   put("END      ");
   return header;
 }

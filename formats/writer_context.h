@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frames/frame_state.h"
@@ -17,6 +18,9 @@ struct WriterSettings {
   std::string Instrument = "QuickCam";
   std::string Observer;
   std::string Comment;
+  // FITS files get DATE-OBS to the millisecond and the time cards; Exposure is known only when typed.
+  bool PreciseTime = false;
+  std::optional<RationalSeconds> Exposure;
 };
 
 // The question every writer asks before it replaces its first file. It returns whether the writer goes
@@ -33,8 +37,13 @@ struct WriterContext {
   const FrameState& Frame;
   const WriterSettings& Settings;
   OverwriteQuestion& Overwrite;
-  // The local clock, for the date of conversion.
+  // The local clock, for the conversion stamp in HISTORY.
   std::function<CivilTime()> LocalClock = LocalNow;
+  // The UTC clock, for DATE: the date the file is written, in UTC as FITS defines it.
+  std::function<CivilTime()> UtcClock = UtcNow;
+  // The observation moment of the frame being written, unrounded, for the precise time cards. The run
+  // sets it for each frame.
+  UnixNanos FrameObsTime = 0;
 };
 
 }  // namespace vantelor

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/errors.h"
 
@@ -50,6 +51,13 @@ bool MatchKeys(const std::u16string& pattern, const std::u16string& name) {
   return p == pattern.size();
 }
 
+// Seconds and nanoseconds of the file's modification time, held to the span of UnixNanos.
+UnixNanos LastWriteTimeOf(const struct stat& info) {
+  constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / kNanosPerSecond - 1;
+  const std::int64_t seconds = std::clamp<std::int64_t>(info.st_mtim.tv_sec, -kMaxSeconds, kMaxSeconds);
+  return seconds * kNanosPerSecond + info.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 bool NameOrderLess(const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); }
@@ -91,7 +99,7 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
       throw IoError::FromErrno(err, false, path);
     }
     if (!S_ISREG(info.st_mode)) continue;
-    keyed.push_back({key, FoundFile{name, static_cast<std::int64_t>(info.st_mtim.tv_sec)}});
+    keyed.push_back({key, FoundFile{name, LastWriteTimeOf(info)}});
   }
   closedir(dir);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
+
 namespace vantelor {
 
 struct FoundFile {
   std::string Name;                 // without its folder
-  std::int64_t LastWriteSeconds = 0;  // seconds since 1970-01-01 UTC, whole seconds
+  // The last-write time at the file system's precision (nanoseconds on Linux, 100 ns on Windows, where
+  // UnixNanosFromWindowsTicks converts a FILETIME), not rounded.
+  UnixNanos LastWriteTime = 0;
 };
 
 // The files of `folder` whose names match the wildcard `pattern` ("*" any run, "?" one character)

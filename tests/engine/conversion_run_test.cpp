@@ -1,9 +1,12 @@
 #include "engine/conversion_run.h"
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <utime.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/dir_search.h"
 #include "platform/errors.h"
@@ -226,6 +229,129 @@ TEST_F(ConversionRunTest, KeepNameMapsTwoFramesToOneOutputAndAsksBeforeTheSecond
   Run();
   EXPECT_EQ(host_.Questions, (std::vector<std::string>{out_ / "a.pic", out_ / "a.pic"}));
   EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePic " + out_.Str() + "/a", "WritePic " + out_.Str() + "/a"}));
+}
+
+// --- Time stamps ------------------------------------------------------------------------------------
+
+// The card of a FITS file that begins with `keyword`, or "" when there is none.
+std::string CardOf(const std::string& file, const std::string& keyword) {
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(file);
+  for (std::size_t at = 0; at + 80 <= bytes.size() && at < 2880; at += 80) {
+    const std::string card(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 80));
+    if (card.rfind(keyword, 0) == 0) return card.substr(0, card.find_last_not_of(' ') + 1);
+  }
+  return "";
+}
+
+void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
+  const timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(ConversionRunTest, FileTimeRoundsToTheNearestMillisecondBeforeItsSecondIsTaken) {
+  AddFrame("img1.bmp");
+  AddFrame("img2.bmp");
+  AddFrame("img3.bmp");
+  SetFileTime(film_ / "img1.bmp", kFileTime, 999'500'000);  // 12.9995 s
+  SetFileTime(film_ / "img2.bmp", kFileTime, 999'400'000);  // 12.9994 s
+  SetFileTime(film_ / "img3.bmp", 978307199, 999'900'000);  // 2000-12-31 23:59:59.9999
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 24 bits",
+                                                      "img1.bmp 2001-03-04 21:05:13 UTC Format: 24 bits",
+                                                      "img2.bmp 2001-03-04 21:05:12 UTC Format: 24 bits",
+                                                      "img3.bmp 2001-01-01 00:00:00 UTC Format: 24 bits",
+                                                      "Convertion terminée."}));
+  EXPECT_EQ(writers_.Calls[0].TimeText, "21:05:13");
+  EXPECT_EQ(writers_.Calls[2].DateText, "2001-01-01");
+}
+
+TEST_F(ConversionRunTest, TypedTimeStepsByTheIntervalFromFrameToFrame) {
+  for (const char* name : {"img1.bmp", "img2.bmp", "img3.bmp", "img4.bmp"}) AddFrame(name);
+  options_.ManualObsTime = true;
+  options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
+  options_.ManualTime = EncodeDateTime({1899, 12, 30, 23, 59, 59, 0});
+  options_.IntervalText = "1/2";
+  options_.FitsOutput = true;
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  std::vector<std::string> stamps;
+  for (const auto& call : writers_.Calls) stamps.push_back(call.Op + " " + call.DateText + " " + call.TimeText);
+  // PIC and FITS of one frame share its stamp; frame 2 (from 0) lies a second after the typed time.
+  EXPECT_EQ(stamps, (std::vector<std::string>{
+                        "WritePic 2024-12-31 23:59:59", "WriteFits 2024-12-31 23:59:59", "WritePic 2024-12-31 23:59:59",
+                        "WriteFits 2024-12-31 23:59:59", "WritePic 2025-01-01 00:00:00", "WriteFits 2025-01-01 00:00:00",
+                        "WritePic 2025-01-01 00:00:00", "WriteFits 2025-01-01 00:00:00"}));
+}
+
+TEST_F(ConversionRunTest, PreciseTimeWritesEachFramesMillisecondsIntoItsFitsFile) {
+  AddFrame("img1.bmp");
+  AddFrame("img2.bmp");
+  SetFileTime(film_ / "img1.bmp", kFileTime, 345'600'000);
+  SetFileTime(film_ / "img2.bmp", kFileTime, 999'700'000);
+  options_.FitsOutput = true;
+  options_.PreciseTime = true;
+  options_.ExposureText = "0,04";
+  FileWriters files;
+  EXPECT_EQ(RunConversion(options_, frame_, host_, files), RunOutcome::Completed);
+  const std::string i1 = out_ / "i1.fit";
+  const std::string i2 = out_ / "i2.fit";
+  EXPECT_EQ(CardOf(i1, "DATE-OBS"), "DATE-OBS= '2001-03-04T21:05:12.346' / start of observation, UTC");
+  EXPECT_EQ(CardOf(i1, "COMMENT  2"), "COMMENT  2001-03-04 21:05:12 UTC");
+  EXPECT_EQ(CardOf(i1, "DATE-END"), "DATE-END= '2001-03-04T21:05:12.386' / end of observation, UTC");
+  EXPECT_EQ(CardOf(i1, "EXPTIME"), "EXPTIME =                 0.04 / [s] exposure time");
+  EXPECT_EQ(CardOf(i2, "DATE-OBS"), "DATE-OBS= '2001-03-04T21:05:13.000' / start of observation, UTC");
+  EXPECT_EQ(CardOf(i2, "COMMENT  2"), "COMMENT  2001-03-04 21:05:13 UTC");
+}
+
+TEST_F(ConversionRunTest, TypedTimeWithIntervalGivesExactMillisecondsInPreciseFiles) {
+  for (const char* name : {"img1.bmp", "img2.bmp", "img3.bmp"}) AddFrame(name);
+  options_.ManualObsTime = true;
+  options_.ManualDate = EncodeDateTime({2024, 3, 9, 0, 0, 0, 0});
+  options_.ManualTime = EncodeDateTime({1899, 12, 30, 21, 5, 7, 0});
+  options_.IntervalText = "1/30";
+  options_.FitsOutput = true;
+  options_.PicOutput = false;
+  options_.PreciseTime = true;
+  FileWriters files;
+  EXPECT_EQ(RunConversion(options_, frame_, host_, files), RunOutcome::Completed);
+  EXPECT_EQ(CardOf(out_ / "i1.fit", "DATE-OBS"), "DATE-OBS= '2024-03-09T21:05:07.000' / start of observation, UTC");
+  EXPECT_EQ(CardOf(out_ / "i2.fit", "DATE-OBS"), "DATE-OBS= '2024-03-09T21:05:07.033' / start of observation, UTC");
+  EXPECT_EQ(CardOf(out_ / "i3.fit", "DATE-OBS"), "DATE-OBS= '2024-03-09T21:05:07.067' / start of observation, UTC");
+  // No exposure typed: no EXPTIME and no end.
+  EXPECT_EQ(CardOf(out_ / "i1.fit", "EXPTIME"), "");
+  EXPECT_EQ(CardOf(out_ / "i1.fit", "DATE-END"), "");
+  EXPECT_EQ(CardOf(out_ / "i1.fit", "TIMESYS"), "TIMESYS = 'UTC'                / time scale of the dates");
+}
+
+TEST_F(ConversionRunTest, DurationThatIsNoNumberStopsTheRunBeforeTheFirstFrame) {
+  AddFrame("img1.bmp");
+  struct BadCase {
+    std::string Name;
+    std::function<void(ConversionOptions&)> Set;
+    std::string Message;
+  };
+  const std::vector<BadCase> cases{
+      {"interval", [](ConversionOptions& o) { o.ManualObsTime = true; o.IntervalText = "1/0"; },
+       "'1/0' n'est pas une durée valide"},
+      {"exposure", [](ConversionOptions& o) { o.PreciseTime = true; o.ExposureText = "abc"; },
+       "'abc' n'est pas une durée valide"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ConversionOptions options = options_;
+    c.Set(options);
+    try {
+      RunConversion(options, frame_, host_, writers_);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(host_.Status, "Il y a 1 images dans le film Format: 24 bits");
+    EXPECT_TRUE(writers_.Calls.empty());
+  }
+  // Texts that the run does not use are not read: no typed time, no precise time.
+  options_.IntervalText = "1/0";
+  options_.ExposureText = "abc";
+  EXPECT_EQ(Run(), RunOutcome::Completed);
 }
 
 }  // namespace

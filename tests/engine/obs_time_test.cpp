@@ -2,32 +2,113 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
+
 namespace vantelor {
+
+void PrintTo(const ObsTexts& texts, std::ostream* out) { *out << texts.DateText << " " << texts.TimeText; }
+
 namespace {
 
-TEST(ObsTimeTest, ManualTimeJoinsTheDateOfOnePickerAndTheTimeOfTheOther) {
+constexpr UnixNanos kSecond = kNanosPerSecond;
+
+UnixNanos FileTimeOf(std::int64_t seconds, std::int64_t nanos = 0) { return seconds * kSecond + nanos; }
+
+ConversionOptions TypedTime(const CivilTime& date, const CivilTime& time, const std::string& interval = "") {
   ConversionOptions options;
   options.ManualObsTime = true;
-  options.ManualDate = EncodeDateTime({2001, 3, 4, 17, 44, 1, 0});
-  options.ManualTime = EncodeDateTime({2026, 12, 22, 21, 5, 12, 0});
-  EXPECT_EQ(ObsTextsFor(ObsTime(options, 0)), (ObsTexts{"2001-03-04", "21:05:12"}));
+  options.ManualDate = EncodeDateTime(date);
+  options.ManualTime = EncodeDateTime(time);
+  options.IntervalText = interval;
+  return options;
+}
+
+TEST(ObsTimeTest, ManualTimeJoinsTheDateOfOnePickerAndTheTimeOfTheOther) {
+  const ObsTimeRule rule(TypedTime({2001, 3, 4, 17, 44, 1, 0}, {2026, 12, 22, 21, 5, 12, 0}));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(0, 0)), (ObsTexts{"2001-03-04", "21:05:12"}));
+  // Without an interval every frame gets the typed time, whatever its file time.
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(500, FileTimeOf(983739913))), (ObsTexts{"2001-03-04", "21:05:12"}));
 }
 
 TEST(ObsTimeTest, FileTimeIsItsUtTimeToTheSecond) {
-  ConversionOptions options;
+  const ObsTimeRule rule{ConversionOptions{}};
   // 2001-03-04 21:05:13 UTC: an odd second stays odd.
-  EXPECT_EQ(ObsTextsFor(ObsTime(options, 983739913)), (ObsTexts{"2001-03-04", "21:05:13"}));
-  EXPECT_EQ(ObsTextsFor(ObsTime(options, 0)), (ObsTexts{"1970-01-01", "00:00:00"}));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(0, FileTimeOf(983739913))), (ObsTexts{"2001-03-04", "21:05:13"}));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(0, 0)), (ObsTexts{"1970-01-01", "00:00:00"}));
   // A summer date: no daylight-saving shift in UT.
-  EXPECT_EQ(ObsTextsFor(ObsTime(options, 1625140800)), (ObsTexts{"2021-07-01", "12:00:00"}));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(0, FileTimeOf(1625140800))), (ObsTexts{"2021-07-01", "12:00:00"}));
+  // The file time is carried unrounded; only its texts are rounded.
+  EXPECT_EQ(rule.ObsTime(7, FileTimeOf(983739912, 999'700'000)), FileTimeOf(983739912, 999'700'000));
 }
 
+struct RoundingCase {
+  UnixNanos FileTime;
+  ObsTexts Texts;
+};
+
 TEST(ObsTimeTest, TextsRoundToTheMillisecondThenDropIt) {
-  // 23:59:59.9996 rounds to the next day's midnight; 23:59:59.9994 keeps its second.
-  const DateTime day = EncodeDateTime({2000, 2, 28, 0, 0, 0, 0});
-  EXPECT_EQ(ObsTextsFor(day + (86399.9996 / 86400.0)), (ObsTexts{"2000-02-29", "00:00:00"}));
-  EXPECT_EQ(ObsTextsFor(day + (86399.9994 / 86400.0)), (ObsTexts{"2000-02-28", "23:59:59"}));
-  EXPECT_EQ(ObsTextsFor(day + (86399.9 / 86400.0)), (ObsTexts{"2000-02-28", "23:59:59"}));
+  const ObsTimeRule rule{ConversionOptions{}};
+  // 2001-03-04 21:05:12 UTC, 2000-02-28 23:59:59 (a leap day follows) and 1999-12-31 23:59:59 UTC.
+  constexpr std::int64_t k210512 = 983739912;
+  constexpr std::int64_t kBeforeLeapDay = 951782399;
+  constexpr std::int64_t kBeforeMillennium = 946684799;
+  const std::vector<RoundingCase> cases{
+      {FileTimeOf(k210512, 999'500'000), {"2001-03-04", "21:05:13"}},
+      {FileTimeOf(k210512, 999'499'999), {"2001-03-04", "21:05:12"}},
+      {FileTimeOf(k210512, 999'400'000), {"2001-03-04", "21:05:12"}},
+      {FileTimeOf(k210512, 999'700'000), {"2001-03-04", "21:05:13"}},
+      {FileTimeOf(k210512, 500'000'000), {"2001-03-04", "21:05:12"}},
+      {FileTimeOf(k210512 + 47, 999'900'000), {"2001-03-04", "21:06:00"}},   // into the next minute
+      {FileTimeOf(k210512 + 3287, 999'900'000), {"2001-03-04", "22:00:00"}}, // into the next hour
+      {FileTimeOf(kBeforeLeapDay, 999'600'000), {"2000-02-29", "00:00:00"}}, // into the next day
+      {FileTimeOf(kBeforeLeapDay, 999'400'000), {"2000-02-28", "23:59:59"}},
+      {FileTimeOf(kBeforeMillennium, 999'999'999), {"2000-01-01", "00:00:00"}},
+      {FileTimeOf(-1, 999'999'000), {"1970-01-01", "00:00:00"}},
+  };
+  for (const RoundingCase& c : cases) {
+    SCOPED_TRACE(c.FileTime);
+    EXPECT_EQ(ObsTextsFor(rule.ObsTime(0, c.FileTime)), c.Texts);
+  }
+}
+
+TEST(ObsTimeTest, IntervalStampsFrameKAtTheTypedTimePlusKIntervalsWithoutDrift) {
+  const ConversionOptions options = TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "1/30");
+  const ObsTimeRule rule(options);
+  const UnixNanos start = rule.ObsTime(0, 0);
+  for (std::int64_t k = 0; k < 1000; ++k) {
+    // k/30 s to the nearest millisecond, worked out in whole numbers: 100k/3 ms.
+    const std::int64_t expectedMillis = (100 * k + 1) / 3;
+    ASSERT_EQ(RoundToMillis(rule.ObsTime(k, 0)) - RoundToMillis(start), expectedMillis) << "frame " << k;
+  }
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(999, 0)), (ObsTexts{"2024-03-09", "21:05:40"}));  // 33.3 s later
+  EXPECT_EQ(RoundToMillis(rule.ObsTime(999, 0)) % 1000, 300);
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(1000, 0)), (ObsTexts{"2024-03-09", "21:05:40"}));
+  EXPECT_EQ(rule.ObsTime(1000, 0) - start, FileTimeOf(33, 333'333'333));
+}
+
+TEST(ObsTimeTest, DecimalIntervalCarriesTheStampsAcrossMidnight) {
+  const ObsTimeRule rule(TypedTime({2024, 12, 31, 0, 0, 0, 0}, {1899, 12, 30, 23, 59, 59, 0}, " 0,25 "));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(3, 0)), (ObsTexts{"2024-12-31", "23:59:59"}));
+  EXPECT_EQ(ObsTextsFor(rule.ObsTime(4, 0)), (ObsTexts{"2025-01-01", "00:00:00"}));
+  EXPECT_EQ(rule.ObsTime(4, 0) - rule.ObsTime(0, 0), kSecond);
+}
+
+TEST(ObsTimeTest, IntervalIsReadOnlyForATypedTime) {
+  ConversionOptions options = TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "abc");
+  try {
+    ObsTimeRule rule(options);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'abc' n'est pas une durée valide");
+  }
+  options.ManualObsTime = false;
+  const ObsTimeRule fileTimes(options);
+  EXPECT_EQ(fileTimes.ObsTime(3, FileTimeOf(983739913)), FileTimeOf(983739913));
+}
+
+TEST(ObsTimeTest, StampBeyondTheSpanOfATimeStampIsARangeError) {
+  const ObsTimeRule rule(TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "3600"));
+  EXPECT_THROW(rule.ObsTime(100'000'000, 0), RangeError);
 }
 
 }  // namespace

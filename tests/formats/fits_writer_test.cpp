@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,10 +190,14 @@ class FitsWriterTest : public ::testing::Test {
     WriteFitsLayers(context, path, number, "2024-03-09", "21:05:07", Continue);
   }
 
-  // The first reading lies just before midnight, the second just after, so each slot shows its own.
-  CivilTime Clock() {
+  // New York just before its midnight: the UTC date is already the next day, so each slot shows its clock.
+  CivilTime LocalClock() {
     ++clockReads;
-    return clockReads == 1 ? CivilTime{2024, 3, 9, 23, 59, 58, 0} : CivilTime{2024, 3, 10, 0, 0, 1, 0};
+    return localNow;
+  }
+  CivilTime UtcClock() {
+    ++clockReads;
+    return utcNow;
   }
 
   ScratchFolder folder;
@@ -200,7 +205,9 @@ class FitsWriterTest : public ::testing::Test {
   WriterSettings settings;
   RecordingQuestion question;
   int clockReads = 0;
-  WriterContext context{frame, settings, question, [this] { return Clock(); }};
+  CivilTime localNow{2024, 3, 9, 23, 29, 58, 0};
+  CivilTime utcNow{2024, 3, 10, 4, 29, 58, 0};
+  WriterContext context{frame, settings, question, [this] { return LocalClock(); }, [this] { return UtcClock(); }};
   bool Continue = true;
 };
 
@@ -225,9 +232,9 @@ std::vector<std::string> ExpectedCards(const std::string& bitpix, const std::str
       "OBSERVER= 'Anne'",
       "COMMENT  2024-03-09 21:05:07 UTC",
       "COMMENT   seeing 3",
-      "DATE    = '2024-03-09'",
+      "DATE    = '2024-03-10'",
       "HISTORY   Original: /films/m42/i0001.bmp",
-      "HISTORY   FITS Convertion by Vantelor  2024-03-10 00:00:01",
+      "HISTORY   FITS Convertion by Vantelor  2024-03-09 23:29:58",
       meaning,
       "END      ",
   };
@@ -286,6 +293,68 @@ TEST_F(FitsWriterTest, LayerFilesShareOneHeaderButThePixelMeaning) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"i_r0001.fit", "i_g0001.fit", "i_b0001.fit"}));
 }
 
+// Precise time: DATE-OBS in slot 10 gains its milliseconds, the time cards come after slot 20.
+std::vector<std::string> PreciseCards(std::vector<std::string> cards, bool withExposure) {
+  cards[9] = "DATE-OBS= '2024-03-09T21:05:07.250' / start of observation, UTC";
+  cards.pop_back();  // END moves behind the new cards
+  cards.push_back("TIMESYS = 'UTC'                / time scale of the dates");
+  if (withExposure) {
+    cards.push_back("EXPTIME =                  0.1 / [s] exposure time");
+    cards.push_back("DATE-END= '2024-03-09T21:05:07.350' / end of observation, UTC");
+  }
+  cards.push_back("BUNIT   = 'adu'                / camera counts");
+  cards.push_back("END      ");
+  return cards;
+}
+
+TEST_F(FitsWriterTest, PreciseTimeAddsTheTimeCardsBetweenTheTwentyCardsAndEnd) {
+  // 2024-03-09 21:05:07.2498 UTC: DATE-OBS rounds it to the millisecond, slot 15 keeps the second.
+  context.FrameObsTime = 1710018307'249'800'000;
+  settings.PreciseTime = true;
+  UseColourFrame(FrameFormat::Bit24);
+  for (const bool withExposure : {false, true}) {
+    SCOPED_TRACE(withExposure ? "with an exposure" : "without an exposure");
+    settings.Exposure = withExposure ? std::optional<RationalSeconds>(RationalSeconds{1, 10}) : std::nullopt;
+    settings.ColourMode = 1;
+    Fits(folder / "p");
+    ExpectHeader(ReadFileBytes(folder / "p.fit"),
+                 PreciseCards(ExpectedCards(" 8", "3", "255", "HISTORY   Pixels values are mean from original RGB "),
+                              withExposure));
+    settings.ColourMode = 2;
+    Layers(folder / "p", "");
+    for (const auto& [name, meaning] : std::vector<std::pair<std::string, std::string>>{
+             {"p_r.fit", "HISTORY   Pixels values are the RED layer from original RGB  "},
+             {"p_b.fit", "HISTORY   Pixels values are the BLUE layer from original RGB     "}}) {
+      SCOPED_TRACE(name);
+      ExpectHeader(ReadFileBytes(folder / name), PreciseCards(ExpectedCards(" 8", "3", "255", meaning), withExposure));
+    }
+  }
+}
+
+TEST_F(FitsWriterTest, DateIsTheUtcDateOfWritingOnEitherSideOfGreenwich) {
+  struct ZoneCase {
+    std::string Zone;
+    CivilTime Local, Utc;
+    std::string Date, History;
+  };
+  const std::vector<ZoneCase> cases{
+      {"America/New_York, 04:29 UTC", {2026, 12, 21, 23, 29, 0, 0}, {2026, 12, 22, 4, 29, 0, 0}, "2026-12-22",
+       "2026-12-21 23:29:00"},
+      {"Asia/Tokyo, 15:30 UTC", {2026, 12, 23, 0, 30, 0, 0}, {2026, 12, 22, 15, 30, 0, 0}, "2026-12-22",
+       "2026-12-23 00:30:00"},
+  };
+  UseColourFrame(FrameFormat::Bit24);
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(c.Zone);
+    localNow = c.Local;
+    utcNow = c.Utc;
+    Fits(folder / "z");
+    const Bytes file = ReadFileBytes(folder / "z.fit");
+    EXPECT_EQ(Slot(file, 17), Padded("DATE    = '" + c.Date + "'"));
+    EXPECT_EQ(Slot(file, 19), Padded("HISTORY   FITS Convertion by Vantelor  " + c.History));
+  }
+}
+
 TEST_F(FitsWriterTest, NaxisValuesEndInColumnThirty) {
   frame.CurrentFrame.Reset(FrameFormat::Bit8, 1024, 320);
   frame.FrameWidth = 1024;
@@ -342,7 +411,7 @@ TEST_F(FitsWriterTest, TextsAreQuotedConvertedToAsciiAndCut) {
       {"long path", [&](WriterSettings&, FrameState& f) { f.CurrentFramePath = longPath; }, 18,
        ("HISTORY   Original: " + longPath).substr(0, 80)},
       {"long path leaves the stamp", [&](WriterSettings&, FrameState& f) { f.CurrentFramePath = longPath; },
-       19, "HISTORY   FITS Convertion by Vantelor  2024-03-10 00:00:01"},
+       19, "HISTORY   FITS Convertion by Vantelor  2024-03-09 23:29:58"},
   };
   UseColourFrame(FrameFormat::Bit24);
   const WriterSettings baseSettings = settings;
@@ -629,6 +698,42 @@ TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
   }
 }
 
+TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
+  if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
+  UseColourFrame(FrameFormat::Bit24);
+  context.FrameObsTime = 1710018307'249'800'000;
+  settings.PreciseTime = true;
+  for (const bool withExposure : {false, true}) {
+    settings.Exposure = withExposure ? std::optional<RationalSeconds>(RationalSeconds{1, 30}) : std::nullopt;
+    for (const int depth : {8, 16}) {
+      settings.FitsDepth = depth;
+      const std::string name = "p" + std::to_string(depth) + (withExposure ? "e" : "");
+      Fits(folder / name);
+      const CommandResult result = RunCommand(std::string(kFitsVerify) + " '" + (folder / name) + ".fit'");
+      EXPECT_NE(result.Output.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos)
+          << result.Output;
+    }
+  }
+}
+
+TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData) {
+  if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits_time.py";
+  UseColourFrame(FrameFormat::Bit24);
+  context.FrameObsTime = 1710018307'249'800'000;
+  settings.PreciseTime = true;
+  settings.Exposure = RationalSeconds{1, 25};
+  settings.FitsDepth = 16;
+  Fits(folder / "t");
+  const CommandResult result = RunCommand(std::string(kPython) + " '" + script + "' '" + (folder / "t.fit") + "'");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(result.Output,
+            "START=2024-03-09T21:05:07.250 utc\n"
+            "END=2024-03-09T21:05:07.290 utc\n"
+            "EXPOSURE=0.040 s\n"
+            "CCD=adu 2x3 [0 255 50 20 254 2]\n");
+}
+
 TEST_F(FitsWriterTest, AstropyReadsTheHeaderValuesAndSamples) {
   if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits.py";
@@ -636,7 +741,7 @@ TEST_F(FitsWriterTest, AstropyReadsTheHeaderValuesAndSamples) {
   settings.Observer = "Hélène";
   const std::string keys = " OBJECT OBSERVER DATE-OBS DATE NAXIS1 NAXIS2 DATAMAX";
   const std::string fixed =
-      "OBJECT=d'Orion\nOBSERVER=Helene\nDATE-OBS=2024-03-09T21:05:07\nDATE=2024-03-09\nNAXIS1=3\nNAXIS2=2\n";
+      "OBJECT=d'Orion\nOBSERVER=Helene\nDATE-OBS=2024-03-09T21:05:07\nDATE=2024-03-10\nNAXIS1=3\nNAXIS2=2\n";
   const auto data = [](const Bytes& samples) {
     std::string text = "DATA=";
     for (std::size_t i = 0; i < samples.size(); ++i) {

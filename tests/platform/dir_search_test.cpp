@@ -42,11 +42,12 @@ TEST(DirSearchTest, MissingFolderGivesNothingAndTimesAreTheFilesOwn) {
   EXPECT_TRUE(FindFiles("/no/such/folder", "*.bmp").empty());
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "a.bmp", {1});
-  const timespec times[2] = {{983739913, 0}, {983739913, 500000000}};
-  utimensat(AT_FDCWD, (dir / "a.bmp").c_str(), times, 0);
+  const timespec times[2] = {{983739913, 0}, {983739913, 999'500'001}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.bmp").c_str(), times, 0), 0);
   const auto files = FindFiles(dir.Str(), "*.bmp");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].LastWriteSeconds, 983739913);
+  // The last-write time to the nanosecond, not cut to its second.
+  EXPECT_EQ(files[0].LastWriteTime, 983739913'999'500'001);
   EXPECT_TRUE(FileExists(dir / "a.bmp"));
   EXPECT_FALSE(FileExists(dir.Str()));
   EXPECT_TRUE(FolderExists(dir.Str()));

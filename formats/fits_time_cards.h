@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace vantelor {
+
+// The FITS time cards of precise time, each in "value / comment" form with the value in fixed format.
+
+// DATE-OBS to the millisecond: 'yyyy-mm-ddThh:mm:ss.sss', the moment rounded to the nearest millisecond.
+std::string PreciseDateObsCard(UnixNanos start);
+
+// The cards that follow the header's own: TIMESYS = 'UTC'; with an exposure, EXPTIME in seconds and
+// DATE-END = start + exposure to the millisecond; then BUNIT = 'adu'.
+std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure);
+
+}  // namespace vantelor
