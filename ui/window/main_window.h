@@ -20,7 +20,7 @@
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
-#include "ui/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/window/directory_edit.h"
 #include "ui/window/folder_tree.h"
 #include "ui/window/preview_image.h"
