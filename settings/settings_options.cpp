@@ -4,45 +4,52 @@
 
 namespace vantelor {
 
-void ApplyStoredSettings(const StoredSettings& s, ConversionOptions& o, DateTime now) {
+void OptionsFromControls(const SettingsControls& c, ConversionOptions& o) {
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     switch (row.Kind) {
       case SettingKind::Text:
-        o.*row.OptionText = s.*row.StoredText;
+        o.*row.OptionText = c.Text(row.TextId);
         break;
       case SettingKind::Box:
-        o.*row.OptionFlag = s.*row.StoredBox;
+        o.*row.OptionFlag = c.Checked(row.BoxId);
         break;
       case SettingKind::Depth:
-        // Neither button checked reads as 16 bits, as the window's conversion does.
-        if (row.Depth == 8) o.FitsDepth = s.FormatFITS8 ? 8 : 16;
+        // Neither button checked reads as 16 bits.
+        if (row.Depth == 8) o.FitsDepth = c.Checked(row.BoxId) ? 8 : 16;
         break;
       case SettingKind::Folder:
-        if (FolderExists(s.*row.StoredText)) o.*row.OptionText = s.*row.StoredText;
+        o.*row.OptionText = c.OutputFolder();
         break;
       case SettingKind::Colour:
-        o.ColourMode = s.Couleur;
+        o.ColourMode = c.ColourIndex();
         break;
     }
   }
+}
+
+void ApplyStoredSettings(const StoredSettings& s, ConversionOptions& o, DateTime now) {
+  const std::string outputFolder = o.OutputFolder;
+  OptionsFromControls(s, o);
+  if (!FolderExists(s.PicDir)) o.OutputFolder = outputFolder;
   o.ManualDate = o.ManualTime = now;
 }
 
-void CopyToStored(const ConversionOptions& o, StoredSettings& s) {
+void ControlsFromOptions(const ConversionOptions& o, SettingsControls& c) {
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     switch (row.Kind) {
       case SettingKind::Text:
-      case SettingKind::Folder:
-        s.*row.StoredText = o.*row.OptionText;
+        c.SetText(row.TextId, o.*row.OptionText);
         break;
       case SettingKind::Box:
-        s.*row.StoredBox = o.*row.OptionFlag;
+        c.SetChecked(row.BoxId, o.*row.OptionFlag);
         break;
       case SettingKind::Depth:
-        s.*row.StoredBox = (o.FitsDepth == 8) == (row.Depth == 8);
+        c.SetChecked(row.BoxId, (o.FitsDepth == 8) == (row.Depth == 8));
         break;
+      case SettingKind::Folder:
+        break;  // the tree's selection, which the controls report but do not take
       case SettingKind::Colour:
-        s.Couleur = o.ColourMode;
+        c.SetColourIndex(o.ColourMode);
         break;
     }
   }
@@ -50,7 +57,8 @@ void CopyToStored(const ConversionOptions& o, StoredSettings& s) {
 
 StoredSettings StoredSettingsOf(const ConversionOptions& o) {
   StoredSettings s;
-  CopyToStored(o, s);
+  ControlsFromOptions(o, s);
+  s.PicDir = o.OutputFolder;
   return s;
 }
 

@@ -85,8 +85,7 @@ void SaveSettings(const SettingsControls& controls) {
 
 // The design-time values are the conversion's defaults; no folder is selected yet.
 StoredSettings::StoredSettings() {
-  CopyToStored(ConversionOptions{}, *this);
-  PicDir.clear();
+  ControlsFromOptions(ConversionOptions{}, *this);
 }
 
 std::string StoredSettings::DefaultFilmDir() { return ConversionOptions::DefaultFilmFolder(); }
