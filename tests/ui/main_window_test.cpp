@@ -963,11 +963,15 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
     QVERIFY(!form.Edit13->isEnabled());
 
-    form.Edit12->setText("0,04");
-    form.Edit13->setText("1/30");
+    // Only seconds can be typed, and "1/N" for the interval.
+    QTest::keyClicks(form.Edit12, "0x,04s");
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+    QTest::keyClicks(form.Edit13, "1/3a0");
+    QCOMPARE(form.Edit12->text(), QString("0,04"));
+    QCOMPARE(form.Edit13->text(), QString("1/30"));
     QTest::mouseClick(form.CheckBox7, Qt::LeftButton);
     const ConversionOptions options = form.Options();
-    QVERIFY(options.PreciseTime && options.SerOutput && !options.ManualObsTime);
+    QVERIFY(options.PreciseTime && options.SerOutput && options.ManualObsTime);
     QCOMPARE(options.ExposureText, std::string("0,04"));
     QCOMPARE(options.IntervalText, std::string("1/30"));
   }

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -37,6 +38,8 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
+// Seconds as typed: digits with "," or "." before the fraction.
+constexpr const char* kSecondsPattern = "[0-9]*([.,][0-9]*)?";
 
 QFont SansFont(int pixels, bool bold) {
   QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
@@ -189,10 +192,13 @@ void TForm1::CreateControls() {
   CheckBox6 = Place(new QCheckBox("Horodatage précis", this), "CheckBox6", 8, 456, 113, 17);
   Label11 = MakeLabel(this, "Label11", "Pose (s)", 128, 456, 50, 16);
   Edit12 = Place(new QLineEdit(this), "Edit12", 180, 454, 49, 21);
+  Edit12->setValidator(new QRegularExpressionValidator(QRegularExpression(kSecondsPattern), Edit12));
   Edit12->setEnabled(false);
   SetBoxColour(Edit12, false);
   Label12 = MakeLabel(this, "Label12", "Intervalle (s)", 236, 456, 82, 16);
   Edit13 = Place(new QLineEdit(this), "Edit13", 320, 454, 57, 21);
+  Edit13->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QString("(1/)?") + kSecondsPattern), Edit13));
   Edit13->setEnabled(false);
   SetBoxColour(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
