@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/date_time.h"
+#include "settings/settings_table.h"
 
 namespace vantelor {
 namespace {
@@ -43,6 +44,31 @@ DateTime ParseObsTime(const std::string& text) {
     throw CLI::ValidationError("--obs-time", "date ou heure impossible : " + text);
   }
   return EncodeDateTime(t);
+}
+
+// A time in seconds as the user types it: a decimal number above zero, "." or "," before the fraction;
+// an interval may also be "1/N", N frames a second. An empty text gives no time.
+CLI::Validator SecondsText(const std::string& option, bool allowRate) {
+  return CLI::Validator(
+      [option, allowRate](std::string& text) -> std::string {
+        std::string number = text;
+        if (allowRate && number.rfind("1/", 0) == 0) number = number.substr(2);
+        if (text.empty()) return {};
+        bool digit = false, nonZero = false, separator = false, formed = !number.empty();
+        for (char c : number) {
+          if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            digit = true;
+            nonZero = nonZero || c != '0';
+          } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+          } else {
+            formed = false;
+          }
+        }
+        if (formed && digit && nonZero) return {};
+        return option + " : nombre de secondes positif attendu" + (allowRate ? " (ou 1/N)" : "") + " : " + text;
+      },
+      "SECONDES");
 }
 
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
@@ -92,34 +118,35 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   std::string obsTime;
   std::string overwrite = interactive ? "ask" : "never";
   int fits = o.FitsDepth;
+  std::string fps;
   bool noWidth = false, noFits = false, fileTime = false;
 
-  app.add_option("FILM_FOLDER", o.FilmFolder, "Répertoire du film")->capture_default_str();
-  app.add_option("-o,--output", o.OutputFolder, "Répertoire de sortie")->capture_default_str();
-  app.add_option("--input-prefix", o.InputPrefix, "Préfixe d'entrée")->capture_default_str();
-  app.add_option("--output-prefix", o.OutputPrefix, "Préfixe de sortie")->capture_default_str();
-  app.add_flag("--keep-name,!--no-keep-name", o.KeepFrameName,
-               "Conserver le nom de l'image (" + YesNo(o.KeepFrameName) + ")");
+  // The options of single stored values come from the settings table, with its defaults.
+  for (const SettingRow& row : SettingRowsInLoadOrder()) {
+    if (row.Flag == nullptr) continue;
+    if (row.OptionFlag != nullptr) {
+      const std::string name = row.Flag;
+      app.add_flag(name + ",!--no-" + name.substr(2), o.*row.OptionFlag,
+                   std::string(row.Help) + " (" + YesNo(o.*row.OptionFlag) + ")");
+    } else {
+      app.add_option(row.Flag, o.*row.OptionText, row.Help)->capture_default_str();
+    }
+  }
   auto* widthOption = app.add_option("--width", width,
                                      "Séquence de longueur fixe : N chiffres (" +
                                          (o.FixedWidth ? o.NumberWidth : std::string("non")) + ")");
   app.add_flag("--no-width", noWidth, "Pas de longueur fixe");
   app.add_option("--mode", mode, "Couleur : mono (QuickPict N/B), mean (Moyenne RVB), rgb (Séparation RVB)")
       ->capture_default_str();
-  app.add_flag("--pic,!--no-pic", o.PicOutput, "Format PIC (" + YesNo(o.PicOutput) + ")");
   auto* fitsOption = app.add_option("--fits", fits,
                                     "Format FITS, 8 ou 16 bits (" +
                                         (o.FitsOutput ? std::to_string(o.FitsDepth) : std::string("non")) + ")")
                          ->check(CLI::IsMember({8, 16}));
   app.add_flag("--no-fits", noFits, "Pas de FITS");
-  app.add_option("--object", o.ObjectName, "Objet")->capture_default_str();
-  app.add_option("--telescope", o.Telescope, "Télescope")->capture_default_str();
-  app.add_option("--instrument", o.Instrument, "Instrument")->capture_default_str();
-  app.add_option("--observer", o.Observer, "Observateur")->capture_default_str();
-  app.add_option("--comment", o.Comment, "Commentaire")->capture_default_str();
   auto* obsOption = app.add_option("--obs-time", obsTime,
-                                   "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images");
+                                   "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images (avec --interval : celle de la première)");
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
+  auto* fpsOption = app.add_option("--fps", fps, "Images par seconde, pour la Date-Obs saisie (--interval 1/N)");
   app.add_option("--overwrite", overwrite,
                  "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder et "
                  "passer à l'image suivante)")
@@ -131,6 +158,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
   app.get_option("--obs-time")->excludes("--file-time");
+  app.get_option("--exposure")->check(SecondsText("--exposure", false));
+  app.get_option("--interval")->check(SecondsText("--interval", true));
+  fpsOption->check(SecondsText("--fps", false))->excludes("--interval");
 
   try {
     app.parse(argc, argv);
@@ -157,6 +187,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       o.ManualDate = o.ManualTime = ParseObsTime(obsTime);
     }
     if (fileTime) o.ManualObsTime = false;
+    if (fpsOption->count() > 0) o.IntervalText = "1/" + fps;
     line.OutputGiven = app.get_option("--output")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All

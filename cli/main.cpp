@@ -15,8 +15,8 @@
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
-#include "ui/settings_options.h"
-#include "ui/settings_store.h"
+#include "settings/settings_options.h"
+#include "settings/settings_store.h"
 
 namespace vantelor {
 namespace {

@@ -27,10 +27,10 @@ struct ConversionOptions {
   bool ManualObsTime = false;
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
-  // FITS files carry DATE-OBS to the millisecond and the time cards (TIMESYS, EXPTIME, DATE-END, BUNIT).
-  bool PreciseTime = false;
-  std::string ExposureText;  // seconds; "" = none
-  std::string IntervalText;  // seconds between frames of a typed time, as a decimal or "1/N"; "" = none
+  bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
+  std::string ExposureText;   // exposure time in seconds, "" when not given
+  std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
+  bool SerOutput = false;     // the whole film as one SER file as well
 
   // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.
   static std::string DefaultFilmFolder();

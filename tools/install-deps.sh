@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need; quiet when all are there.
+# Installs the Debian packages that are missing; quiet when all are there.
+#   tools/install-deps.sh run    what building and running the window and the batch command need
+#   tools/install-deps.sh test   that, and the tools the tests build with and check against
 set -euo pipefail
-packages=(
+# Building and running.
+run_packages=(
   build-essential cmake pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
-  time fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
-  clang-14 libclang-rt-14-dev
+  libcli11-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
 )
+# Testing: the test frameworks, the outside readers and writers of our formats, the sanitizer
+# compiler, a virtual X server for the window, and the tools of the package check.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth time util-linux
+  fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
+  clang-14 libclang-rt-14-dev
+  desktop-file-utils dpkg-dev man-db
+)
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: tools/install-deps.sh run|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

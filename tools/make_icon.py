@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Renders ui/window/vantelor.png, the window's icon, after the drawing in ui/window/vantelor.svg.
+"""Renders the program's icon after the drawing in ui/window/vantelor.svg: ui/window/vantelor.png (64 px,
+the window's icon) and ui/window/icons/NxN/vantelor.png at the usual sizes of the desktop's icon theme.
 Qt reads PNG without a plugin and SVG only with one; this needs nothing beyond Python itself."""
 import math
 import pathlib
 import struct
 import zlib
 
-SIZE = 64
+SIZE = 64  # the drawing's own size: its coordinates are those of the SVG
+SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 SUB = 4  # samples per pixel side, for smooth edges
 NIGHT = (16, 22, 46)
 STARS = [(10, 12, 1.0), (52, 9, 1.2), (56, 50, 0.9), (8, 54, 1.1)]
@@ -48,15 +50,16 @@ def colour_at(x, y):
     return c + (255,)
 
 
-def main():
+def render(size):
+    scale = SIZE / size
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0, 0, 0, 0]
             for i in range(SUB):
                 for j in range(SUB):
-                    s = colour_at(px + (i + 0.5) / SUB, py + (j + 0.5) / SUB)
+                    s = colour_at((px + (i + 0.5) / SUB) * scale, (py + (j + 0.5) / SUB) * scale)
                     for k in range(4):
                         acc[k] += s[k]
             row += bytes(v // (SUB * SUB) for v in acc)
@@ -65,10 +68,19 @@ def main():
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    out = pathlib.Path(__file__).resolve().parent.parent / "ui" / "window" / "vantelor.png"
-    out.write_bytes(png)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    return png + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+
+
+def main():
+    window = pathlib.Path(__file__).resolve().parent.parent / "ui" / "window"
+    for size in SIZES:
+        png = render(size)
+        folder = window / "icons" / f"{size}x{size}"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / "vantelor.png").write_bytes(png)
+        if size == SIZE:
+            (window / "vantelor.png").write_bytes(png)
 
 
 if __name__ == "__main__":

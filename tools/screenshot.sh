@@ -1,31 +1,65 @@
 #!/usr/bin/env bash
-# Makes docs/window.png: starts the window on the sample film under a virtual X server, runs
-# "Conversion" once, and saves a grab of the window. Needs Xvfb (and xvfb-run or xauth).
+# Makes docs/window.png: starts the window under a virtual X server, runs "Conversion" once, and saves
+# a grab of the window. The window runs in a root of its own (a private mount namespace, made with
+# unshare), holding only the system's standard folders and a neutral home, /home/observateur, with the
+# film in ~/QuickCam/film and the output folder beside it: no folder of this machine shows in the
+# tree or the boxes. Without unshare, a temporary home is used instead. Needs Xvfb (xvfb-run).
 #   tools/screenshot.sh [OUTPUT.png]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-png=$(realpath -m "${1:-$root/docs/window.png}")
-program="$root/build/ui/window/vantelor"
-[ -x "$program" ] || { echo "build the program first: $program" >&2; exit 1; }
+here=$(cd "$(dirname "$0")/.." && pwd)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vantelor-shot.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/out" "$(dirname "$png")"
+shoot() {  # shoot ROOT PNG: the window on the sample film, from the tree at ROOT
+  local root=$1 png=$2
+  local program="$root/build/ui/window/vantelor" convert="$root/build/cli/vantelor-convert"
+  local work
+  work=$(mktemp -d /tmp/vantelor-shot.XXXXXX)
+  export XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset WAYLAND_DISPLAY
+  mkdir -p "$HOME/QuickCam/film" "$HOME/QuickCam/conversions" "$HOME/Documents" "$HOME/Images"
+  cp "$root"/samples/film/*.bmp "$HOME/QuickCam/film/"
+  # The settings the picture shows, stored as the window stores them.
+  "$convert" "$HOME/QuickCam/film" -o "$HOME/QuickCam/conversions" --fits 16 --object Jupiter \
+    --telescope "Newton 200/1000" --observer Observateur --comment "Nuit du 4 mars" --dry-run -q \
+    --save-settings >/dev/null
+  (cd "$HOME" && xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb "$program" --screenshot "$png")
+  echo "Files written: $(find "$HOME/QuickCam/conversions" -type f | wc -l)"
+  rm -rf "$work"
+}
 
-# A fresh settings store and an empty output folder (the current folder is the output folder on a
-# first start), so the run asks nothing.
-cd "$work/out"
-export XDG_CONFIG_HOME="$work/config"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
-args=(--film "$root/samples/film" --screenshot "$png")
-if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb "$program" "${args[@]}"
+case "${1:-}" in
+  --in-root)  # inside the private root
+    export HOME=/home/observateur
+    shoot /opt/vantelor "$2"
+    exit 0
+    ;;
+  --make-root)  # inside the private mount namespace: build the root, then go into it
+    new=$2
+    mount -t tmpfs none "$new"
+    for dir in usr etc dev proc sys tmp run var; do
+      mkdir "$new/$dir"
+      mount --rbind "/$dir" "$new/$dir"
+    done
+    for link in bin sbin lib lib32 lib64 libx32; do
+      if [ -L "/$link" ]; then ln -s "$(readlink "/$link")" "$new/$link"; fi
+    done
+    mkdir -p "$new/home" "$new/opt/vantelor"
+    mount --rbind "$here" "$new/opt/vantelor"
+    exec chroot "$new" /opt/vantelor/tools/screenshot.sh --in-root "$3"
+    ;;
+esac
+
+png=$(realpath -m "${1:-$here/docs/window.png}")
+[ -x "$here/build/ui/window/vantelor" ] && [ -x "$here/build/cli/vantelor-convert" ] ||
+  { echo "build the program first: $here/build" >&2; exit 1; }
+mkdir -p "$(dirname "$png")"
+shot=$(mktemp -d /tmp/vantelor-root.XXXXXX)
+trap 'rm -rf "$shot"' EXIT
+mkdir "$shot/root"
+if unshare -rm true 2>/dev/null; then
+  unshare -rm "$0" --make-root "$shot/root" "/tmp/$(basename "$shot")/window.png"
 else
-  Xvfb :97 -screen 0 1024x768x24 -nolisten tcp &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-  sleep 1
-  DISPLAY=:97 QT_QPA_PLATFORM=xcb "$program" "${args[@]}"
+  echo "unshare is not available: the picture shows a temporary home" >&2
+  HOME="$shot/observateur" shoot "$here" "$shot/window.png"
 fi
-echo "Files written: $(find "$work/out" -type f | wc -l); screenshot: $png"
+cp "$shot/window.png" "$png"
+echo "screenshot: $png"

@@ -1,4 +1,4 @@
-#include "ui/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +33,8 @@ const char* BoxName(SettingBox box) {
     case SettingBox::Suffixe2: return "Suffixe2";
     case SettingBox::DateObs: return "DateObs";
     case SettingBox::NomFixe: return "NomFixe";
+    case SettingBox::HeurePrecise: return "HeurePrecise";
+    case SettingBox::FormatSER: return "FormatSER";
   }
   return "?";
 }
@@ -63,7 +65,10 @@ std::vector<std::string> Snapshot(const StoredSettings& s) {
           "Suffixe2=" + std::to_string(s.Suffixe2),
           "DateObs=" + std::to_string(s.DateObs),
           "NomFixe=" + std::to_string(s.NomFixe),
-          "Couleur=" + std::to_string(s.Couleur)};
+          "Couleur=" + std::to_string(s.Couleur),
+          "HeurePrecise=" + std::to_string(s.HeurePrecise),
+          "Pose=" + s.Pose,              "Intervalle=" + s.Intervalle,
+          "FormatSER=" + std::to_string(s.FormatSER)};
 }
 
 std::string HexList(std::string_view text) {
@@ -89,7 +94,8 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "FilmDir=" + s.FilmDir, "Comment=", "Object=", "Telescop=", "Instrume=QuickCam",
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
-                             "NomFixe=0", "Couleur=1"}));
+                             "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
+                             "FormatSER=0"}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -120,6 +126,10 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.DateObs = true;
   changed.NomFixe = true;
   changed.Couleur = -1;
+  changed.HeurePrecise = true;
+  changed.Pose = "0,04";
+  changed.Intervalle = "1/30";
+  changed.FormatSER = true;
 
   StoredSettings onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
@@ -138,7 +148,40 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   for (const RegValue& value : file.File.Values) names.push_back(value.Name);
   EXPECT_THAT(names, ElementsAre("PICdir", "FilmDir", "Comment", "FormatPIC", "FormatFITS", "FormatFITS8",
                                  "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
-                                 "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe"));
+                                 "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
+                                 "HeurePrecise", "Pose", "Intervalle", "FormatSER"));
+}
+
+// A store written before the time and SER values existed loads as it did: those keep their defaults.
+TEST_F(SettingsStoreTest, AStoreWithoutTheLaterValuesLoadsUnchanged) {
+  home_.WriteStore(
+      "\"PICdir\"=\"/out\"\n\"FilmDir\"=\"/film\"\n\"Comment\"=\"\"\n\"FormatPIC\"=dword:00000000\n"
+      "\"FormatFITS\"=dword:00000001\n\"FormatFITS8\"=dword:00000000\n\"FormatFITS16\"=dword:00000001\n"
+      "\"Couleur\"=dword:00000002\n\"Object\"=\"M42\"\n\"Telescop\"=\"\"\n\"Instrume\"=\"QuickCam\"\n"
+      "\"Observer\"=\"\"\n\"Prefixe1\"=\"img\"\n\"Prefixe2\"=\"i\"\n\"Suffixe2\"=dword:00000000\n"
+      "\"Longueur2\"=\"2\"\n\"Date-Obs\"=dword:00000001\n\"NomFixe\"=dword:00000000\n");
+  RecordingSettings s;
+  EXPECT_EQ(LoadSettings(s), "/out");
+  EXPECT_THAT(s.Log, ElementsAre("Set FormatPIC=0", "Rule FormatPIC", "Set FormatFITS=1", "Rule FormatFITS",
+                                 "Set FormatFITS8=0", "Set FormatFITS16=1", "Set FormatFITS8=0",
+                                 "Rule FormatFITS16", "Set DateObs=1", "Rule DateObs"));
+  const StoredSettings defaults;
+  EXPECT_EQ(s.HeurePrecise, defaults.HeurePrecise);
+  EXPECT_EQ(s.Pose, defaults.Pose);
+  EXPECT_EQ(s.Intervalle, defaults.Intervalle);
+  EXPECT_EQ(s.FormatSER, defaults.FormatSER);
+  EXPECT_EQ(s.Object, "M42");
+}
+
+TEST_F(SettingsStoreTest, LaterValuesLoadAfterTheOthersAndRunTheirRules) {
+  home_.WriteStore("\"FormatSER\"=dword:00000001\n\"Intervalle\"=\"0.2\"\n\"HeurePrecise\"=dword:00000001\n"
+                   "\"Pose\"=\"0,5\"\n\"NomFixe\"=dword:00000001\n");
+  RecordingSettings s;
+  LoadSettings(s);
+  EXPECT_THAT(s.Log, ElementsAre("Set NomFixe=1", "Rule NomFixe", "Set HeurePrecise=1", "Rule HeurePrecise",
+                                 "Set FormatSER=1", "Rule FormatSER"));
+  EXPECT_EQ(s.Pose, "0,5");
+  EXPECT_EQ(s.Intervalle, "0.2");
 }
 
 TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {
@@ -152,6 +195,8 @@ TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {
   EXPECT_EQ(registry.ReadInteger("Couleur"), -1);
   EXPECT_EQ(registry.ReadInteger("FormatPIC"), 1);
   EXPECT_EQ(registry.ReadInteger("NomFixe"), 0);
+  EXPECT_EQ(registry.ReadInteger("HeurePrecise"), 0);
+  EXPECT_EQ(registry.ReadString("Pose"), "");
   EXPECT_THAT(testing::ScopedConfigHome::ReadFile(home_.StoreFile()),
               ::testing::HasSubstr("\"Couleur\"=dword:ffffffff\n"));
 }

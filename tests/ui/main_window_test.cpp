@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
@@ -15,6 +17,9 @@
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "ui/window/app_texts.h"
+#include "ui/window/dialog_boxes.h"
+#include "ui/window/help_file.h"
+#include "ui/window/help_viewer.h"
 #include "ui/window/main_window.h"
 
 using namespace vantelor;
@@ -409,7 +414,7 @@ class MainWindowTest : public QObject {
     TestForm form(NoStore());
     QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
     const QString seventy(70, 'a');
-    form.SetText(SettingText::Object, seventy.toStdString());
+    form.Settings().SetText(SettingText::Object, seventy.toStdString());
     QCOMPARE(form.Edit4->text(), seventy);  // a stored text is taken whole
     form.Edit5->setText(QString(64, 'b'));
     form.Edit5->setFocus();
@@ -472,8 +477,8 @@ class MainWindowTest : public QObject {
   void storedColourIndexIsKeptWithinTheItems() {
     QFETCH(int, stored);
     TestForm form(NoStore());
-    form.SetColourIndex(stored);
-    QTEST(form.ColourIndex(), "index");
+    form.Settings().SetColourIndex(stored);
+    QTEST(form.Settings().ColourIndex(), "index");
     QTEST(form.Options().ColourMode, "index");
   }
 
@@ -495,7 +500,10 @@ class MainWindowTest : public QObject {
       throw RegistryError("Invalid data type for 'Comment'");
     };
     TestForm form(std::move(options));
-    QVERIFY(form.Errors.empty());  // shown once the window is up
+    QCoreApplication::processEvents();
+    QVERIFY(form.Errors.empty());  // shown once the window is up, over it
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
     QCOMPARE(form.Errors, std::vector<std::string>{"Invalid data type for 'Comment'"});
     QVERIFY(form.Edit2->text().startsWith("Il y a 0 images dans le film Format: "));
@@ -608,6 +616,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(QDir(workDir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
   }
 
+  void helpFallsBackToTheGuideAndToOurOwnViewer() {
+    class HelpForm : public TestForm {
+     public:
+      using TestForm::TestForm;
+      bool OpenHelp(const QString& path) override {
+        TestForm::OpenHelp(path);
+        return DesktopOpens;
+      }
+      void ShowHelpViewer(const QString& path) override { Viewed.push_back(path); }
+      bool DesktopOpens = true;
+      std::vector<QString> Viewed;
+    };
+    HelpForm form(NoStore());
+    QFile guide(workDir_ + "/vantelor.html");
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.write("<html><body><h1>Guide</h1></body></html>");
+    guide.close();
+    form.SpeedButton2->click();
+    QCOMPARE(form.HelpOpened, std::vector<QString>{workDir_ + "/vantelor.html"});
+    QVERIFY(form.Viewed.empty() && form.Messages.empty());
+
+    form.DesktopOpens = false;  // a desktop with nothing to open HTML: our own viewer, never nothing
+    form.SpeedButton2->click();
+    QCOMPARE(form.Viewed, std::vector<QString>{workDir_ + "/vantelor.html"});
+
+    QFile hlp(workDir_ + "/vantelor.hlp");  // the help file of the start folder comes first
+    QVERIFY(hlp.open(QIODevice::WriteOnly));
+    hlp.close();
+    form.DesktopOpens = true;
+    form.SpeedButton2->click();
+    QCOMPARE(form.HelpOpened.back(), workDir_ + "/vantelor.hlp");
+  }
+
+  void helpFileIsLookedForInstalledThenBesideTheProgram() {
+    const QStringList candidates = HelpFileCandidates("/start", "/opt/v/bin");
+    QCOMPARE(candidates, QStringList({"/start/vantelor.hlp", "/opt/v/share/doc/vantelor/vantelor.html",
+                                      "/opt/v/bin/vantelor.html", "/start/vantelor.html"}));
+  }
+
+  void helpViewerShowsTheGuide() {
+    QFile guide(workDir_ + "/vantelor.html");
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.write("<html><body><h1>Premi\xc3\xa8re conversion</h1></body></html>");
+    guide.close();
+    HelpViewer viewer(workDir_ + "/vantelor.html");
+    QVERIFY(viewer.Browser->toPlainText().contains(QString::fromUtf8("Première conversion")));
+  }
+
   void helpOpensTheHelpFileOfTheStartFolder() {
     TestForm form(NoStore());
     form.SpeedButton2->click();
@@ -645,7 +701,9 @@ class MainWindowTest : public QObject {
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
-    QCOMPARE(form.ProgressBar1->maximum(), 0);
+    // An empty, still bar: a maximum of 0 would be the bar's endless busy mode.
+    QVERIFY(form.ProgressBar1->maximum() > form.ProgressBar1->minimum());
+    QVERIFY(form.ProgressBar1->value() <= form.ProgressBar1->minimum());
     QVERIFY(form.Errors.empty());
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
   }
@@ -745,6 +803,198 @@ class MainWindowTest : public QObject {
     form.Button3->click();  // no frame: the preview turns grey and keeps its size
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
     QCOMPARE(form.Image1->Picture().pixelColor(292, 239), QColor(128, 128, 128));
+  }
+
+
+  // --- Texts the program sets, the typing limit ---------------------------------------------------
+
+  void textsSetByTheProgramShowTheirBeginning() {
+    TestForm form(NoStore());
+    form.SetStatus("1-03-04_Jupiter_" + std::string(80, 'x') + ".bmp 2001-03-04 21:05:12 UTC Format: 24 bits");
+    QCOMPARE(form.Edit2->cursorPosition(), 0);
+    form.AppendStatus(" et la suite");
+    QCOMPARE(form.Edit2->cursorPosition(), 0);
+    form.Settings().SetText(SettingText::Object, std::string(90, 'o'));
+    QCOMPARE(form.Edit4->cursorPosition(), 0);
+    form.DirectoryEdit1->SetText("/un/très/long/chemin/" + QString(200, 'f'));
+    QCOMPARE(form.DirectoryEdit1->Edit->cursorPosition(), 0);
+  }
+
+  void typingCannotLengthenALoadedLongText() {
+    TestForm form(NoStore());
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    form.Settings().SetText(SettingText::Object, std::string(70, 'a'));
+    form.Edit4->setFocus();
+    form.Edit4->end(false);
+    QTest::keyClicks(form.Edit4, "bcdefghijklmnopqrstu");
+    QCOMPARE(form.Edit4->text(), QString(70, 'a'));
+    form.Edit4->home(false);
+    QTest::keyClicks(form.Edit4, "zz");
+    QCOMPARE(form.Edit4->text(), QString(70, 'a'));
+  }
+
+  // --- Boxes sized to their texts, placed over the window ----------------------------------------
+
+  void boxesAreWideEnoughForTheirCaptions() {
+    QMessageBox error(QMessageBox::Critical, "Vantelor", "Disk full.", QMessageBox::Ok);
+    FitMessageBoxToCaption(error);
+    error.adjustSize();
+    QVERIFY(error.width() >= CaptionWidth("Vantelor", error));
+    QInputDialog input;
+    input.setWindowTitle("Nouveau répertoire");
+    input.setTextValue(QString());
+    FitToCaption(input);
+    input.adjustSize();  // as it opens
+    QVERIFY2(input.width() >= CaptionWidth("Nouveau répertoire", input),
+             qPrintable(QString("%1 < %2").arg(input.width()).arg(CaptionWidth("Nouveau répertoire", input))));
+    // The caption's measure grows with its text, so a longer caption asks for more.
+    QVERIFY(CaptionWidth("Nouveau répertoire", input) > CaptionWidth("Vantelor", input));
+  }
+
+  void errorBoxOpensOverTheWindow() {
+    TForm1 form(NoStore());
+    form.move(40, 30);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QRect boxGeometry;
+    QString boxText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      boxGeometry = box->geometry();
+      boxText = box->text();
+      box->accept();
+    });
+    form.ShowError("Disk full");
+    QCOMPARE(boxText, QString("Disk full."));
+    QVERIFY2(form.frameGeometry().contains(boxGeometry.center()), "the box is not over the window");
+  }
+
+  // --- The output folder as chosen ---------------------------------------------------------------
+
+  void aVanishedOutputFolderStaysTheChosenOne() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    const QString neighbour = workDir_ + "/other";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out) && QDir().mkdir(neighbour));
+    WriteFrames(film, {"img1.bmp"}, 8, 6);
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QVERIFY(QDir(out).removeRecursively());
+    // Let the tree see the folder go, as it does within its watch interval.
+    QTest::qWait(2500);
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), out);
+    form.Button1->click();
+    QCOMPARE(form.Errors.size(), std::size_t{1});
+    QCOMPARE(QDir(neighbour).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(workDir_).entryList(QDir::Files), QStringList());
+  }
+
+  void treeShowsTheStoredFolderFromTheStart() {
+    const QString stored = workDir_ + "/a/b/c/d";
+    QVERIFY(QDir().mkpath(stored));
+    StartOptions options = NoStore();
+    options.Store.Load = [stored](SettingsControls&) { return stored.toStdString(); };
+    TestForm form(std::move(options));
+    FolderTree* tree = form.DirectoryListBox1;
+    const QModelIndex current = tree->currentIndex();
+    QCOMPARE(tree->Model->filePath(current), stored);
+    QVERIFY(tree->isExpanded(current.parent()));
+    QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(current)));
+  }
+
+  // --- A run takes no input but the close request ------------------------------------------------
+
+  void inputDuringARunIsDroppedAndACloseWaitsForTheEnd() {
+    class BusyForm : public TestForm {
+     public:
+      using TestForm::TestForm;
+      void RepaintNow() override {
+        if (!Posted) {
+          Posted = true;
+          // A click on "Conversion", keys for Objet, then the close request, all while the run works.
+          const QPoint centre = Button1->rect().center();
+          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonPress, centre, Button1->mapToGlobal(centre),
+                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button1->mapToGlobal(centre),
+                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+          QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+          QCoreApplication::postEvent(this, new QCloseEvent);
+        }
+        TestForm::RepaintNow();
+        ++Repaints;
+      }
+      bool Posted = false;
+      int Repaints = 0;
+    };
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp"}, 8, 6);
+    BusyForm form(NoStore(film.toStdString()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Edit3->setFocus();
+    form.Button1->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.Repaints, 3);  // one run of three frames, not a second one
+    QCOMPARE(form.Edit3->text(), QString());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
+    QVERIFY(!form.isVisible());  // the close waited for the end, then came
+  }
+
+  // --- The time options and the SER format -------------------------------------------------------
+
+  void timeOptionsFollowTheirBoxes() {
+    TestForm form(NoStore());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Edit12, form.Edit13}) {
+      QVERIFY(!w->isEnabled());
+      QCOMPARE(BaseOf(w), TForm1::ButtonFaceColour());
+    }
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);  // a typed time: its interval
+    QVERIFY(form.Edit13->isEnabled() && form.DateTimePicker1->isEnabled());
+    QCOMPARE(BaseOf(form.Edit13), TForm1::WindowColour());
+    QVERIFY(!form.Edit12->isEnabled());
+    QTest::mouseClick(form.CheckBox6, Qt::LeftButton);  // precise time: its exposure
+    QVERIFY(form.Edit12->isEnabled());
+    QCOMPARE(BaseOf(form.Edit12), TForm1::WindowColour());
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+    QVERIFY(!form.Edit13->isEnabled());
+
+    // Only seconds can be typed, and "1/N" for the interval.
+    QTest::keyClicks(form.Edit12, "0x,04s");
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+    QTest::keyClicks(form.Edit13, "1/3a0");
+    QCOMPARE(form.Edit12->text(), QString("0,04"));
+    QCOMPARE(form.Edit13->text(), QString("1/30"));
+    QTest::mouseClick(form.CheckBox7, Qt::LeftButton);
+    const ConversionOptions options = form.Options();
+    QVERIFY(options.PreciseTime && options.SerOutput && options.ManualObsTime);
+    QCOMPARE(options.ExposureText, std::string("0,04"));
+    QCOMPARE(options.IntervalText, std::string("1/30"));
+  }
+
+  void newControlsSitInTheFreeBand() {
+    TestForm form(NoStore());
+    const QRect tree = form.DirectoryListBox1->geometry();
+    const QRect preview = form.Image1->geometry();
+    QList<QWidget*> others;
+    for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (w->isWindow()) continue;
+      others << w;
+    }
+    for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
+                                                          form.Edit13, form.CheckBox7}) {
+      QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
+      QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
+      for (QWidget* other : others) {
+        if (other == added) continue;
+        QVERIFY2(!other->geometry().intersects(added->geometry()),
+                 qPrintable(added->objectName() + " overlaps " + other->objectName()));
+      }
+    }
   }
 
   // --- The overwrite question as the user sees it ------------------------------------------------

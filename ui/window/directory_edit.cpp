@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QResizeEvent>
 
+#include "ui/window/shown_text.h"
+
 namespace vantelor {
 
 DirectoryEdit::DirectoryEdit(QWidget* parent)
@@ -15,6 +17,8 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
 }
 
+void DirectoryEdit::SetText(const QString& text) { SetTextShowingItsStart(*Edit, text); }
+
 void DirectoryEdit::resizeEvent(QResizeEvent* event) {
   const int h = event->size().height();
   const int w = event->size().width();
@@ -24,7 +28,7 @@ void DirectoryEdit::resizeEvent(QResizeEvent* event) {
 
 void DirectoryEdit::Browse() {
   const QString folder = QFileDialog::getExistingDirectory(this, QString(), Edit->text());
-  if (!folder.isEmpty()) Edit->setText(QDir::toNativeSeparators(folder));
+  if (!folder.isEmpty()) SetText(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace vantelor

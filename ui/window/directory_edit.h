@@ -14,7 +14,7 @@ class DirectoryEdit : public QWidget {
   explicit DirectoryEdit(QWidget* parent = nullptr);
 
   QString Text() const { return Edit->text(); }
-  void SetText(const QString& text) { Edit->setText(text); }
+  void SetText(const QString& text);
 
   QLineEdit* const Edit;
   QToolButton* const Button;

@@ -1,6 +1,9 @@
 #include "ui/window/folder_tree.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QSet>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -17,6 +20,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
+  connect(Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { listed_.insert(path); });
   const auto stopFollowing = [this] { following_ = false; };
   connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, stopFollowing);
 }
@@ -25,14 +29,23 @@ void FolderTree::FollowSelection() {
   if (following_ && currentIndex().isValid()) scrollTo(currentIndex(), PositionAtCenter);
 }
 
+void FolderTree::TakeUsersChoice() {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && selectionModel()->isSelected(current)) {
+    chosen_ = QDir::toNativeSeparators(Model->filePath(current));
+  }
+}
+
 void FolderTree::mousePressEvent(QMouseEvent* event) {
   following_ = false;
   QTreeView::mousePressEvent(event);
+  TakeUsersChoice();
 }
 
 void FolderTree::keyPressEvent(QKeyEvent* event) {
   following_ = false;
   QTreeView::keyPressEvent(event);
+  TakeUsersChoice();
 }
 
 void FolderTree::wheelEvent(QWheelEvent* event) {
@@ -40,11 +53,7 @@ void FolderTree::wheelEvent(QWheelEvent* event) {
   QTreeView::wheelEvent(event);
 }
 
-QString FolderTree::SelectedPath() const {
-  const QModelIndexList selected = selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return QString();
-  return QDir::toNativeSeparators(Model->filePath(selected.front()));
-}
+QString FolderTree::SelectedPath() const { return chosen_; }
 
 bool FolderTree::SelectFolder(const QString& path) {
   if (!QFileInfo(path).isDir()) return false;
@@ -54,7 +63,32 @@ bool FolderTree::SelectFolder(const QString& path) {
   setCurrentIndex(index);
   scrollTo(index, PositionAtCenter);
   following_ = true;
+  chosen_ = QDir::toNativeSeparators(Model->filePath(index));
   return true;
+}
+
+void FolderTree::LoadUpToSelection(int timeoutMs) {
+  if (chosen_.isEmpty()) return;
+  // Every folder above the chosen one must be listed for the tree to lay out the rows down to it.
+  QSet<QString> waiting;
+  for (QModelIndex parent = Model->index(QDir::fromNativeSeparators(chosen_)).parent(); parent.isValid();
+       parent = parent.parent()) {
+    if (Model->canFetchMore(parent)) Model->fetchMore(parent);
+    if (!listed_.contains(Model->filePath(parent))) waiting.insert(Model->filePath(parent));
+  }
+  QEventLoop loop;
+  const auto listed = connect(Model, &QFileSystemModel::directoryLoaded, &loop, [&](const QString& path) {
+    waiting.remove(path);
+    if (waiting.isEmpty()) loop.quit();
+  });
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  if (!waiting.isEmpty()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  disconnect(listed);
+  const QModelIndex index = Model->index(QDir::fromNativeSeparators(chosen_));
+  if (!index.isValid()) return;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
+  setCurrentIndex(index);
+  scrollTo(index, PositionAtCenter);
 }
 
 }  // namespace vantelor

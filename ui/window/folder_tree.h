@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemModel>
+#include <QSet>
 #include <QTreeView>
 
 namespace vantelor {
@@ -12,10 +13,14 @@ class FolderTree : public QTreeView {
  public:
   explicit FolderTree(QWidget* parent = nullptr);
 
-  // The path of the selected folder, empty when nothing is selected.
+  // The folder the user (or the program) chose, empty when none is. A chosen folder deleted outside the
+  // program stays the chosen one: the tree does not move the choice to a neighbour.
   QString SelectedPath() const;
   // Selects the folder at `path` and brings it into view; false when there is no such folder.
   bool SelectFolder(const QString& path);
+  // Waits, at most `timeoutMs`, until the folders above the chosen one are listed, then shows it: the
+  // tree starts on the chosen folder instead of filling in from the root.
+  void LoadUpToSelection(int timeoutMs = 3000);
 
   QFileSystemModel* const Model;
 
@@ -26,10 +31,14 @@ class FolderTree : public QTreeView {
 
  private:
   void FollowSelection();
+  // Takes the folder the user moved to as the chosen one.
+  void TakeUsersChoice();
 
   // The folders load in the background and push the selection down as they come in; the view keeps
   // the selected folder in sight until the user moves about the tree.
   bool following_ = false;
+  QString chosen_;
+  QSet<QString> listed_;  // the folders whose listing has come in
 };
 
 }  // namespace vantelor

@@ -1,5 +1,6 @@
 // vantelor: the conversion window.
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -46,8 +47,12 @@ int main(int argc, char** argv) {
     form.Unattended = true;
     QTimer::singleShot(0, &form, [&form, &args] {
       form.Button1Click();
-      // Let the folder tree finish loading in the background before the grab.
+      // Let the folder tree finish loading in the background before the grab; the picture starts the
+      // tree at the folder of the homes, so that the folders at the root stay out of it.
       QTimer::singleShot(1000, &form, [&form, &args] {
+      vantelor::FolderTree* tree = form.DirectoryListBox1;
+      const QModelIndex homes = tree->Model->index(QDir::homePath()).parent();
+      if (homes.isValid()) tree->scrollTo(homes, QAbstractItemView::PositionAtTop);
       const bool saved = form.grab().save(QString::fromStdString(args.Screenshot), "PNG");
       if (!saved) std::fprintf(stderr, "vantelor: cannot write %s\n", args.Screenshot.c_str());
       form.close();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -20,8 +22,13 @@
 #include "engine/path_text.h"
 #include "frames/frame_loader.h"
 #include "platform/errors.h"
+#include "settings/settings_options.h"
 #include "ui/window/app_texts.h"
-#include "ui/window/typed_length_validator.h"
+#include "ui/window/dialog_boxes.h"
+#include "ui/window/help_file.h"
+#include "ui/window/help_viewer.h"
+#include "ui/window/shown_text.h"
+#include "ui/window/typed_length_limit.h"
 
 namespace vantelor {
 namespace {
@@ -31,6 +38,8 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
+// Seconds as typed: digits with "," or "." before the fraction.
+constexpr const char* kSecondsPattern = "[0-9]*([.,][0-9]*)?";
 
 QFont SansFont(int pixels, bool bold) {
   QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
@@ -88,6 +97,8 @@ TForm1::TForm1(StartOptions options, QWidget* parent) : QWidget(parent), store_(
   setFont(SansFont(kFontPixels, false));
   resize(639, 480);
   CreateControls();
+  // The design-time values are the conversion's defaults.
+  ControlsFromOptions(ConversionOptions{}, settings_);
   SetTabOrder();
   FormCreate(options);
 }
@@ -110,22 +121,19 @@ void TForm1::CreateControls() {
 
   GroupBox1 = Place(new QGroupBox(this), "GroupBox1", 8, 32, 281, 33);
   CheckBox1 = Place(new QCheckBox("format PIC", GroupBox1), "CheckBox1", 8, 11, 73, 17);
-  CheckBox1->setChecked(true);
   CheckBox2 = Place(new QCheckBox("format FITS", GroupBox1), "CheckBox2", 104, 11, 73, 17);
   RadioButton1 = Place(new RadioButton("8", GroupBox1), "RadioButton1", 184, 11, 33, 17);
   RadioButton2 = Place(new RadioButton("16 Bits", GroupBox1), "RadioButton2", 216, 11, 57, 17);
   // The two buttons keep each other complementary in their click rules, as the settings store expects.
   RadioButton1->setAutoExclusive(false);
   RadioButton2->setAutoExclusive(false);
-  RadioButton1->setChecked(true);
 
   RadioGroup1 = Place(new RadioGroup({"QuickPict N/B", "Moyenne RVB", "Séparation RVB"}, 3, this), "RadioGroup1", 304,
                       32, 321, 33);
-  RadioGroup1->SetItemIndex(1);
 
   const auto observationEdit = [this](const char* name, int top, const QString& text) {
     auto* edit = Place(new QLineEdit(text, this), name, 112, top, 177, 21);
-    edit->setValidator(new TypedLengthValidator(kObservationTextLimit, edit));
+    edit->setValidator(new TypedLengthLimit(kObservationTextLimit, edit));
     return edit;
   };
   Label5 = MakeLabel(this, "Label5", "Objet", 8, 72, 38, 16);
@@ -133,7 +141,7 @@ void TForm1::CreateControls() {
   Label6 = MakeLabel(this, "Label6", "Telescope", 8, 96, 76, 16);
   Edit5 = observationEdit("Edit5", 94, "");
   Label7 = MakeLabel(this, "Label7", "Instrument", 8, 120, 71, 16);
-  Edit6 = observationEdit("Edit6", 118, "QuickCam");
+  Edit6 = observationEdit("Edit6", 118, "");
   Label8 = MakeLabel(this, "Label8", "Observateur", 8, 144, 86, 16);
   Edit7 = observationEdit("Edit7", 142, "");
   Label4 = MakeLabel(this, "Label4", "Commentaire ", 8, 168, 96, 16);
@@ -141,14 +149,13 @@ void TForm1::CreateControls() {
 
   Label2 = MakeLabel(this, "Label2", "Répertoire d'entrée ou \"film\"  QuickCam:", 304, 72, 279, 16);
   DirectoryEdit1 = Place(new DirectoryEdit(this), "DirectoryEdit1", 304, 96, 321, 21);
-  DirectoryEdit1->SetText(Q(ConversionOptions::DefaultFilmFolder()));
   Label10 = MakeLabel(this, "Label10", "Préfixe d'entrée", 304, 120, 110, 16);
-  Edit9 = Place(new QLineEdit("img", this), "Edit9", 420, 118, 69, 21);
+  Edit9 = Place(new QLineEdit(this), "Edit9", 420, 118, 69, 21);
   CheckBox3 = Place(new QCheckBox("Conserver le nom", this), "CheckBox3", 496, 120, 113, 17);
   Label9 = MakeLabel(this, "Label9", "Préfixe de sortie", 304, 144, 114, 16);
-  Edit8 = Place(new QLineEdit("i", this), "Edit8", 420, 142, 41, 21);
+  Edit8 = Place(new QLineEdit(this), "Edit8", 420, 142, 41, 21);
   CheckBox4 = Place(new QCheckBox("Séquence longueur fixe :", this), "CheckBox4", 464, 144, 137, 17);
-  Edit11 = Place(new QLineEdit("2", this), "Edit11", 600, 142, 25, 21);
+  Edit11 = Place(new QLineEdit(this), "Edit11", 600, 142, 25, 21);
   Edit11->setEnabled(false);
 
   Edit2 = Place(new QLineEdit(this), "Edit2", 304, 166, 321, 21);
@@ -180,6 +187,22 @@ void TForm1::CreateControls() {
   Image1 = Place(new PreviewImage(this), "Image1", 304, 208, 320, 240);
   DirectoryListBox1 = Place(new FolderTree(this), "DirectoryListBox1", 8, 248, 273, 201);
 
+  // The free band under the tree and the preview. The exposure goes with precise time (its cards are
+  // written then), the interval with the typed time, as the pickers do.
+  CheckBox6 = Place(new QCheckBox("Horodatage précis", this), "CheckBox6", 8, 456, 113, 17);
+  Label11 = MakeLabel(this, "Label11", "Pose (s)", 128, 456, 50, 16);
+  Edit12 = Place(new QLineEdit(this), "Edit12", 180, 454, 49, 21);
+  Edit12->setValidator(new QRegularExpressionValidator(QRegularExpression(kSecondsPattern), Edit12));
+  Edit12->setEnabled(false);
+  SetBoxColour(Edit12, false);
+  Label12 = MakeLabel(this, "Label12", "Intervalle (s)", 236, 456, 82, 16);
+  Edit13 = Place(new QLineEdit(this), "Edit13", 320, 454, 57, 21);
+  Edit13->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QString("(1/)?") + kSecondsPattern), Edit13));
+  Edit13->setEnabled(false);
+  SetBoxColour(Edit13, false);
+  CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
+
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -190,6 +213,7 @@ void TForm1::CreateControls() {
   connect(CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox3Click);
   connect(CheckBox4, &QCheckBox::clicked, this, &TForm1::CheckBox4Click);
   connect(CheckBox5, &QCheckBox::clicked, this, &TForm1::CheckBox5Click);
+  connect(CheckBox6, &QCheckBox::clicked, this, &TForm1::CheckBox6Click);
   connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
   connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
 }
@@ -199,7 +223,7 @@ void TForm1::SetTabOrder() {
                                   RadioButton1, RadioButton2, RadioGroup1->Item(0), RadioGroup1->Item(1),
                                   RadioGroup1->Item(2), Edit4, Edit5, Edit6, Edit7, Edit3, DirectoryEdit1->Edit,
                                   Edit9, Edit8, CheckBox4, Edit11, CheckBox3, DateTimePicker1, DateTimePicker2,
-                                  CheckBox5, DirectoryListBox1};
+                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }
@@ -211,10 +235,10 @@ void TForm1::FormCreate(const StartOptions& options) {
 
   // A failure in one step is shown once the window is up; the others run all the same, since every
   // command relies on them.
-  std::vector<std::string> startErrors;
+  std::vector<std::string>& startErrors = startErrors_;
   std::string storedOutputFolder;
   try {
-    storedOutputFolder = store_.Load(*this);
+    storedOutputFolder = store_.Load(settings_);
   } catch (const Error& error) {
     startErrors.push_back(error.what());
   }
@@ -228,8 +252,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   ClearPreview();
   try {
     const ConversionOptions current = Options();
-    ScanFilm(current, frame_, *this);
-    ShowCurrentFrame(frame_, current.ColourMode, *this);
+    ScanFilm(current, frame_, runHost_);
+    ShowCurrentFrame(frame_, current.ColourMode, runHost_);
   } catch (const Error& error) {
     startErrors.push_back(error.what());
   }
@@ -237,6 +261,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   if (storedOutputFolder.empty() || !DirectoryListBox1->SelectFolder(Q(storedOutputFolder))) {
     DirectoryListBox1->SelectFolder(QDir::currentPath());
   }
+  // The tree shows the chosen folder from the first moment, not the root while it loads.
+  DirectoryListBox1->LoadUpToSelection();
 
   const DateTime local = EncodeDateTime(LocalNow());
   UtOffset = EncodeDateTime(UtcNow()) - local;
@@ -245,16 +271,25 @@ void TForm1::FormCreate(const StartOptions& options) {
   const CivilTime timeNow = DecodeDateTime(EncodeDateTime(LocalNow()) + UtOffset);
   DateTimePicker2->setTime(QTime(timeNow.Hour, timeNow.Minute, timeNow.Second, timeNow.Millisecond));
 
-  if (!startErrors.empty()) {
-    QTimer::singleShot(0, this, [this, startErrors] {
-      for (const std::string& message : startErrors) ShowError(message);
-    });
-  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // Once the window is placed and drawn, so that the boxes open over it.
+  QTimer::singleShot(0, this, &TForm1::ShowStartErrors);
+}
+
+void TForm1::ShowStartErrors() {
+  const std::vector<std::string> errors = std::move(startErrors_);
+  startErrors_.clear();
+  for (const std::string& message : errors) ShowError(message);
 }
 
 void TForm1::FormClose() {
   try {
-    store_.Save(*this);
+    store_.Save(settings_);
   } catch (const Error& error) {
     // The window closes all the same; what could not be stored is lost.
     ShowError(error.what());
@@ -264,6 +299,8 @@ void TForm1::FormClose() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (running_) {
+    // The run ends first; the window closes then.
+    closePending_ = true;
     event->ignore();
     return;
   }
@@ -273,23 +310,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 ConversionOptions TForm1::Options() const {
   ConversionOptions options;
-  options.FilmFolder = DirectoryEdit1->Text().toStdString();
-  options.InputPrefix = Edit9->text().toStdString();
-  options.OutputFolder = OutputFolder();
-  options.KeepFrameName = CheckBox3->isChecked();
-  options.OutputPrefix = Edit8->text().toStdString();
-  options.FixedWidth = CheckBox4->isChecked();
-  options.NumberWidth = Edit11->text().toStdString();
-  options.ColourMode = RadioGroup1->ItemIndex();
-  options.PicOutput = CheckBox1->isChecked();
-  options.FitsOutput = CheckBox2->isChecked();
-  options.FitsDepth = RadioButton1->isChecked() ? 8 : 16;
-  options.ObjectName = Edit4->text().toStdString();
-  options.Telescope = Edit5->text().toStdString();
-  options.Instrument = Edit6->text().toStdString();
-  options.Observer = Edit7->text().toStdString();
-  options.Comment = Edit3->text().toStdString();
-  options.ManualObsTime = CheckBox5->isChecked();
+  OptionsFromControls(settings_, options);
   options.ManualDate = DateTimeOf(DateTimePicker1->date(), QTime(0, 0));
   options.ManualTime = DateTimeOf(QDate(1899, 12, 30), DateTimePicker2->time());
   return options;
@@ -308,10 +329,29 @@ void TForm1::Guarded(const std::function<void()>& command) {
 
 // --- Commands -------------------------------------------------------------------------------------
 
+void TForm1::RunFilm() { RunConversion(Options(), frame_, runHost_, writers_); }
+
 void TForm1::Button1Click() {
+  if (running_) return;
   running_ = true;
-  Guarded([this] { RunConversion(Options(), frame_, *this, writers_); });
+  // Until the end of the run the window takes no input: what the user clicks or types meanwhile is
+  // dropped, not kept for later.
+  qApp->installEventFilter(this);
+  Guarded([this] { RunFilm(); });
+  qApp->removeEventFilter(this);
   running_ = false;
+  if (closePending_) {
+    closePending_ = false;
+    close();
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (running_ && event->isInputEvent() && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button2Click() { close(); }
@@ -319,8 +359,8 @@ void TForm1::Button2Click() { close(); }
 void TForm1::Button3Click() {
   Guarded([this] {
     const ConversionOptions options = Options();
-    ScanFilm(options, frame_, *this);
-    ShowCurrentFrame(frame_, options.ColourMode, *this);
+    ScanFilm(options, frame_, runHost_);
+    ShowCurrentFrame(frame_, options.ColourMode, runHost_);
   });
 }
 
@@ -336,12 +376,19 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::SpeedButton2Click() {
-  const QString path = Q(HelpFile);
-  if (!QFileInfo(path).isFile()) {
+  const QString path = FindHelpFile(Q(StartDir), QCoreApplication::applicationDirPath());
+  if (path.isEmpty()) {
     ShowMessage("Fichier d'aide introuvable : " + HelpFile);
     return;
   }
-  OpenHelp(path);
+  // The guide is HTML; the viewer cannot show the old help file, the desktop may.
+  if (!OpenHelp(path) && path.endsWith(".html")) ShowHelpViewer(path);
+}
+
+void TForm1::ShowHelpViewer(const QString& path) {
+  auto* viewer = new HelpViewer(path, this);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
 }
 
 // --- Rules ----------------------------------------------------------------------------------------
@@ -377,10 +424,17 @@ void TForm1::CheckBox4Click() {
 
 void TForm1::CheckBox5Click() {
   const bool manual = CheckBox5->isChecked();
-  for (QWidget* picker : {static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2)}) {
+  for (QWidget* picker : {static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2),
+                          static_cast<QWidget*>(Edit13)}) {
     picker->setEnabled(manual);
     SetBoxColour(picker, manual);
   }
+}
+
+void TForm1::CheckBox6Click() {
+  const bool precise = CheckBox6->isChecked();
+  Edit12->setEnabled(precise);
+  SetBoxColour(Edit12, precise);
 }
 
 void TForm1::RadioButton1Click() {
@@ -393,11 +447,16 @@ void TForm1::RadioButton2Click() {
   RadioButton1->setChecked(!RadioButton2->isChecked());
 }
 
-// --- RunHost --------------------------------------------------------------------------------------
+// --- What the run shows ---------------------------------------------------------------------------
 
-void TForm1::SetStatus(const std::string& text) { Edit2->setText(Q(text)); }
-void TForm1::AppendStatus(const std::string& text) { Edit2->setText(Edit2->text() + Q(text)); }
-void TForm1::SetProgressMax(int maximum) { ProgressBar1->setMaximum(maximum); }
+void TForm1::SetStatus(const std::string& text) { SetTextShowingItsStart(*Edit2, Q(text)); }
+void TForm1::AppendStatus(const std::string& text) { SetTextShowingItsStart(*Edit2, Edit2->text() + Q(text)); }
+
+void TForm1::SetProgressMax(int maximum) {
+  // A maximum of 0 is the bar's busy mode, which would run on after a film without frames.
+  ProgressBar1->setMaximum(std::max(maximum, 1));
+  if (maximum <= 0) ProgressBar1->setValue(0);
+}
 void TForm1::SetProgressPosition(int position) { ProgressBar1->setValue(position); }
 void TForm1::ClearPreview() { Image1->Clear(); }
 void TForm1::ShowPreview(const Bitmap& frame, int width, int height) { Image1->Show(frame, width, height); }
@@ -406,7 +465,8 @@ void TForm1::RepaintNow() {
   Edit2->repaint();
   Image1->repaint();
   ProgressBar1->repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The user's input is let through to be dropped (see eventFilter), so that none waits for the end.
+  QCoreApplication::processEvents();
 }
 
 void TForm1::ShowMessage(const std::string& text) {
@@ -416,6 +476,8 @@ void TForm1::ShowMessage(const std::string& text) {
   }
   QMessageBox box(QMessageBox::NoIcon, Q(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())),
                   Q(text), QMessageBox::Ok, this);
+  FitMessageBoxToCaption(box);
+  CentreOver(box, *this);
   box.exec();
 }
 
@@ -442,6 +504,7 @@ std::optional<QString> TForm1::AskNewFolderName() {
   dialog.setOkButtonText("OK");
   dialog.setCancelButtonText("Cancel");
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(255);
+  FitToCaption(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }
@@ -452,6 +515,7 @@ void TForm1::ShowWarning(const std::string& text) {
     return;
   }
   QMessageBox box(QMessageBox::Warning, "Warning", Q(text), QMessageBox::Ok, this);
+  FitMessageBoxToCaption(box);
   box.exec();
 }
 
@@ -463,65 +527,13 @@ void TForm1::ShowError(const std::string& message) {
   }
   QMessageBox box(QMessageBox::Critical, Q(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())),
                   Q(text), QMessageBox::Ok, this);
+  FitMessageBoxToCaption(box);
+  CentreOver(box, *this);
   box.exec();
 }
 
 bool TForm1::OpenHelp(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
-// --- SettingsControls -----------------------------------------------------------------------------
-
-QLineEdit* TForm1::EditOf(SettingText which) const {
-  switch (which) {
-    case SettingText::FilmDir: return DirectoryEdit1->Edit;
-    case SettingText::Comment: return Edit3;
-    case SettingText::Object: return Edit4;
-    case SettingText::Telescop: return Edit5;
-    case SettingText::Instrume: return Edit6;
-    case SettingText::Observer: return Edit7;
-    case SettingText::Prefixe1: return Edit9;
-    case SettingText::Prefixe2: return Edit8;
-    case SettingText::Longueur2: return Edit11;
-  }
-  return nullptr;
-}
-
-QAbstractButton* TForm1::ButtonOf(SettingBox which) const {
-  switch (which) {
-    case SettingBox::FormatPIC: return CheckBox1;
-    case SettingBox::FormatFITS: return CheckBox2;
-    case SettingBox::FormatFITS8: return RadioButton1;
-    case SettingBox::FormatFITS16: return RadioButton2;
-    case SettingBox::Suffixe2: return CheckBox4;
-    case SettingBox::DateObs: return CheckBox5;
-    case SettingBox::NomFixe: return CheckBox3;
-  }
-  return nullptr;
-}
-
-std::string TForm1::Text(SettingText which) const { return EditOf(which)->text().toStdString(); }
-void TForm1::SetText(SettingText which, const std::string& text) { EditOf(which)->setText(Q(text)); }
-bool TForm1::Checked(SettingBox which) const { return ButtonOf(which)->isChecked(); }
-
-void TForm1::SetChecked(SettingBox which, bool checked) {
-  QAbstractButton* button = ButtonOf(which);
-  const QSignalBlocker blocker(button);
-  button->setChecked(checked);
-}
-
-void TForm1::RunClickRule(SettingBox which) {
-  switch (which) {
-    case SettingBox::FormatPIC: CheckBox1Click(); break;
-    case SettingBox::FormatFITS: CheckBox2Click(); break;
-    case SettingBox::FormatFITS8: RadioButton1Click(); break;
-    case SettingBox::FormatFITS16: RadioButton2Click(); break;
-    case SettingBox::Suffixe2: CheckBox4Click(); break;
-    case SettingBox::DateObs: CheckBox5Click(); break;
-    case SettingBox::NomFixe: CheckBox3Click(); break;
-  }
-}
-
-int TForm1::ColourIndex() const { return RadioGroup1->ItemIndex(); }
-void TForm1::SetColourIndex(int index) { RadioGroup1->SetItemIndex(index); }
 std::string TForm1::OutputFolder() const { return DirectoryListBox1->SelectedPath().toStdString(); }
 
 }  // namespace vantelor

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,11 +21,13 @@
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
-#include "ui/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/window/directory_edit.h"
 #include "ui/window/folder_tree.h"
 #include "ui/window/preview_image.h"
 #include "ui/window/radio_group.h"
+#include "ui/window/window_run_host.h"
+#include "ui/window/window_settings.h"
 
 namespace vantelor {
 
@@ -40,9 +43,10 @@ struct StartOptions {
   SettingsStore Store;
 };
 
-// The main window. Its controls bear their design names, as members and as object names; the run
-// reports through it as its RunHost and the settings store reads and sets it as SettingsControls.
-class TForm1 : public QWidget, public RunHost, public SettingsControls {
+// The main window. Its controls bear their design names, as members and as object names. The run
+// reports to it through a WindowRunHost, and the settings store reads and sets it through a
+// WindowSettings; the window itself only shows what they pass on.
+class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
@@ -88,6 +92,13 @@ class TForm1 : public QWidget, public RunHost, public SettingsControls {
   QToolButton* SpeedButton1;
   PreviewImage* Image1;
   FolderTree* DirectoryListBox1;
+  // The free band below: the time options and the SER format.
+  QCheckBox* CheckBox6;
+  QLabel* Label11;
+  QLineEdit* Edit12;
+  QLabel* Label12;
+  QLineEdit* Edit13;
+  QCheckBox* CheckBox7;
 
   // Values set at start-up.
   std::string StartDir;
@@ -102,32 +113,33 @@ class TForm1 : public QWidget, public RunHost, public SettingsControls {
   static QColor WindowColour();
   static QColor ButtonFaceColour();
 
-  // RunHost
-  void SetStatus(const std::string& text) override;
-  void AppendStatus(const std::string& text) override;
-  void SetProgressMax(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void ClearPreview() override;
-  void ShowPreview(const Bitmap& frame, int width, int height) override;
-  void ShowMessage(const std::string& text) override;
-  OverwriteAnswer AskOverwrite(const std::string& path) override;
-  void RepaintNow() override;
+  // What the settings store reads and sets.
+  SettingsControls& Settings() { return settings_; }
+  // The output folder as the user chose it, "" when none is chosen.
+  std::string OutputFolder() const;
 
-  // SettingsControls
-  std::string Text(SettingText which) const override;
-  void SetText(SettingText which, const std::string& text) override;
-  bool Checked(SettingBox which) const override;
-  void SetChecked(SettingBox which, bool checked) override;
-  void RunClickRule(SettingBox which) override;
-  int ColourIndex() const override;
-  void SetColourIndex(int index) override;
-  std::string OutputFolder() const override;
+  // What the run shows (through its host).
+  void SetStatus(const std::string& text);
+  void AppendStatus(const std::string& text);
+  void SetProgressMax(int maximum);
+  void SetProgressPosition(int position);
+  void ClearPreview();
+  void ShowPreview(const Bitmap& frame, int width, int height);
+  virtual void RepaintNow();
 
   // Boxes the commands show; each is a dialog of its own, and tests answer them in its place.
+  virtual void ShowMessage(const std::string& text);
+  virtual OverwriteAnswer AskOverwrite(const std::string& path);
   virtual std::optional<QString> AskNewFolderName();
   virtual void ShowWarning(const std::string& text);
   virtual void ShowError(const std::string& message);
+  // Asks the desktop to open the help document; false when it cannot.
   virtual bool OpenHelp(const QString& path);
+  // Shows the help document in the program's own viewer.
+  virtual void ShowHelpViewer(const QString& path);
+
+  // True while a run holds the window.
+  bool Running() const { return running_; }
 
   // When set, the boxes write to standard error instead of waiting for an answer, and the overwrite
   // question answers All (an unattended run, such as the screenshot's).
@@ -144,12 +156,15 @@ class TForm1 : public QWidget, public RunHost, public SettingsControls {
   void CheckBox3Click();
   void CheckBox4Click();
   void CheckBox5Click();
+  void CheckBox6Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void UpdateFitsControls();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -158,12 +173,19 @@ class TForm1 : public QWidget, public RunHost, public SettingsControls {
   void FormClose();
   // Runs a command and shows any error it raises in the error box.
   void Guarded(const std::function<void()>& command);
-  QAbstractButton* ButtonOf(SettingBox which) const;
-  QLineEdit* EditOf(SettingText which) const;
+  // The conversion itself: the one place where the window calls the run.
+  void RunFilm();
+  void ShowStartErrors();
 
   FrameState frame_;
-  // A run holds the frame; the window repaints during it, so a close request must wait for its end.
+  WindowRunHost runHost_{*this};
+  WindowSettings settings_{*this};
+  // A run holds the frame; the window repaints during it, so a close request waits for its end.
   bool running_ = false;
+  bool closePending_ = false;
+  // Errors of the start-up, shown over the window once it is on the screen.
+  std::vector<std::string> startErrors_;
+  bool shown_ = false;
   SettingsStore store_;
   FileWriters writers_;
 };

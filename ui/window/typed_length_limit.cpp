@@ -1,13 +1,13 @@
-#include "ui/window/typed_length_validator.h"
+#include "ui/window/typed_length_limit.h"
 
 namespace vantelor {
 
-TypedLengthValidator::TypedLengthValidator(int maximum, QLineEdit* edit)
+TypedLengthLimit::TypedLengthLimit(int maximum, QLineEdit* edit)
     : QValidator(edit), maximum_(maximum), lastLength_(edit->text().size()) {
   connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastLength_ = text.size(); });
 }
 
-QValidator::State TypedLengthValidator::validate(QString& input, int&) const {
+QValidator::State TypedLengthLimit::validate(QString& input, int&) const {
   if (input.size() > maximum_ && input.size() > lastLength_) return Invalid;
   return Acceptable;
 }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace vantelor {
+#include "settings/settings_table.h"
 
-// The stored texts and check boxes, one per registry value of the settings key.
-enum class SettingText { FilmDir, Comment, Object, Telescop, Instrume, Observer, Prefixe1, Prefixe2, Longueur2 };
-enum class SettingBox { FormatPIC, FormatFITS, FormatFITS8, FormatFITS16, Suffixe2, DateObs, NomFixe };
+namespace vantelor {
 
 // What LoadSettings and SaveSettings see of the window's controls (or of the batch command's options).
 // The store owns the order and the rules of loading, so every implementation behaves alike.
@@ -31,8 +29,8 @@ inline constexpr const char* kSettingsKey = "Software\\Selvarin\\Lumo";
 // wrong type raises RegistryError and the values after it are not loaded.
 std::string LoadSettings(SettingsControls& controls);
 
-// Stores all 18 values, creating the key; raises RegistryError "Failed to set data for '%s'" naming
-// the first value that could not be written.
+// Stores every value of the table, creating the key; raises RegistryError "Failed to set data for '%s'"
+// naming the first value that could not be written.
 void SaveSettings(const SettingsControls& controls);
 
 // The settings as plain fields, starting at the window's design-time defaults; for the batch command.
@@ -57,27 +55,24 @@ class StoredSettings : public SettingsControls {
   std::string Comment;
   std::string Object;
   std::string Telescop;
-  std::string Instrume = "QuickCam";
+  std::string Instrume;
   std::string Observer;
-  std::string Prefixe1 = "img";
-  std::string Prefixe2 = "i";
-  std::string Longueur2 = "2";
+  std::string Prefixe1;
+  std::string Prefixe2;
+  std::string Longueur2;
+  std::string Pose;
+  std::string Intervalle;
   std::string PicDir;
-  bool FormatPIC = true;
+  bool FormatPIC = false;
   bool FormatFITS = false;
-  bool FormatFITS8 = true;
+  bool FormatFITS8 = false;
   bool FormatFITS16 = false;
   bool Suffixe2 = false;
   bool DateObs = false;
   bool NomFixe = false;
-  int Couleur = 1;
-
- private:
-  // One lookup for the const and the changing accessors.
-  template <class Self>
-  static auto& TextField(Self& self, SettingText which);
-  template <class Self>
-  static auto& BoxField(Self& self, SettingBox which);
+  bool HeurePrecise = false;
+  bool FormatSER = false;
+  int Couleur = 0;
 };
 
 }  // namespace vantelor
