@@ -50,4 +50,10 @@ class BitmapError : public Error {
   static BitmapError CannotOpen(const std::string& path);  // "Cannot open file %s"
 };
 
+// A SER file that cannot be read or written as one, with its reason in French.
+class SerError : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace vantelor
