@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct ReadCase {
   std::vector<std::optional<std::int64_t>> Stamps;
   const char* Pattern = "";
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
 
 SerSpec Spec(std::int32_t colorId, std::int32_t depth, std::int32_t width, std::int32_t height,
              std::vector<Samples> frames) {
