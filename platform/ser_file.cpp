@@ -139,26 +139,29 @@ std::uint8_t TopEightBits(std::uint16_t value, int depth) {
 void SerFrameToBitmap(const SerFrame& frame, Bitmap& out) {
   out.Reset(FrameFormat::Bit24, frame.Width(), frame.Height());
   const auto width = static_cast<std::size_t>(frame.Width());
-  const int planes = frame.Planes();
-  // Where each file plane goes in a blue, green, red pixel.
-  const bool bgr = frame.Colour() == SerColour::Bgr;
+  const bool grey = frame.Planes() == 1;
+  // A blue, green, red pixel takes the file's planes in reverse, except from a BGR file.
+  const bool reverse = frame.Colour() != SerColour::Bgr;
+  auto fill = [&](std::uint8_t* line, auto sampleAt) {
+    if (grey) {
+      for (std::size_t x = 0; x < width; ++x) line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = sampleAt(x);
+    } else {
+      for (std::size_t i = 0; i < 3 * width; i += 3) {
+        line[i] = sampleAt(reverse ? i + 2 : i);
+        line[i + 1] = sampleAt(i + 1);
+        line[i + 2] = sampleAt(reverse ? i : i + 2);
+      }
+    }
+  };
   for (std::int32_t y = 0; y < frame.Height(); ++y) {
     std::uint8_t* line = out.MutableScanLine(y).data();
-    const std::span<const std::uint8_t> narrow = frame.IsWide() ? std::span<const std::uint8_t>() : frame.Row8(y);
-    const std::span<const std::uint16_t> wide = frame.IsWide() ? frame.Row16(y) : std::span<const std::uint16_t>();
-    auto sample = [&](std::size_t i) -> std::uint8_t {
-      return frame.IsWide() ? TopEightBits(wide[i], frame.Depth()) : narrow[i];
-    };
-    for (std::size_t x = 0; x < width; ++x) {
-      std::uint8_t* pixel = line + 3 * x;
-      if (planes == 1) {
-        pixel[0] = pixel[1] = pixel[2] = sample(x);
-      } else {
-        const std::uint8_t first = sample(3 * x), second = sample(3 * x + 1), third = sample(3 * x + 2);
-        pixel[0] = bgr ? first : third;
-        pixel[1] = second;
-        pixel[2] = bgr ? third : first;
-      }
+    if (frame.IsWide()) {
+      const std::uint16_t* row = frame.Row16(y).data();
+      const int depth = frame.Depth();
+      fill(line, [&](std::size_t i) { return TopEightBits(row[i], depth); });
+    } else {
+      const std::uint8_t* row = frame.Row8(y).data();
+      fill(line, [&](std::size_t i) { return row[i]; });
     }
   }
 }
