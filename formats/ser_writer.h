@@ -42,7 +42,8 @@ class SerWriter {
   SerWriter& operator=(const SerWriter&) = delete;
 
   // Appends one frame with its UTC stamp, its rows asked of `fill` top row first. Every frame must have
-  // the size of the first: another size throws SerError, as does a size no SER file can hold.
+  // the size of the first: another size throws SerError, as does a size no SER file can hold. After any
+  // throw (a refused size, a failed write, a throw from `fill`) the film is lost: destroy the writer.
   void AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill);
   std::int32_t FramesWritten() const { return frames_; }
   // Writes the trailer and the header with the frame count, and puts the file under its name. Throws

@@ -18,7 +18,6 @@ namespace vantelor {
 // Then FrameCount frames, top row first, planes interleaved; then optionally FrameCount int64 UTC stamps.
 inline constexpr std::size_t kSerHeaderSize = 178;
 inline constexpr std::size_t kSerTextSize = 40;
-inline constexpr std::size_t kSerFrameCountOffset = 38;
 // Width and height each; a frame also keeps to kSerMaxFrameBytes.
 inline constexpr std::int64_t kSerMaxDimension = std::int64_t{1} << 16;
 inline constexpr std::int64_t kSerMaxFrameBytes = std::int64_t{1} << 30;

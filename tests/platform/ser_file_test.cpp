@@ -326,6 +326,33 @@ TEST_F(SerFileTest, EightBitFramesBecomeTheBitmapOfA24BitBmp) {
   }
 }
 
+// The fuzz target's kept inputs (its seeds and any crash it once found) open and read whole, or are
+// refused with a SerError, in the ordinary and the sanitizer builds alike.
+TEST(SerFuzzRegressionTest, KeptInputsReadOrAreRefused) {
+  const std::filesystem::path folder = std::filesystem::path(VANTELOR_SOURCE_DIR) / "tests" / "fuzz_regressions" / "ser";
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    auto readWhole = [&] {
+      const SerFile file(entry.path().string());
+      SerFrame frame;
+      for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
+        file.ReadFrame(k, frame);
+        (void)file.FrameStamp(k);
+      }
+    };
+    // The seeds are valid files; anything else may also be refused.
+    if (name.rfind("seed_", 0) == 0) {
+      EXPECT_NO_THROW(readWhole()) << name;
+    } else {
+      try {
+        readWhole();
+      } catch (const SerError&) {
+      }
+    }
+  }
+}
+
 // Siril, which reads the byte-order field as the capture programs write it, gets the same samples as we
 // do from both spellings.
 TEST_F(SerFileTest, SirilReadsSixteenBitSamplesAsWeDo) {
