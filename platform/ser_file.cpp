@@ -131,6 +131,11 @@ void SerFile::ReadFrame(std::int32_t k, SerFrame& frame) const {
   }
 }
 
+SerTicks SerFrameUtc(const SerFile& file, std::int32_t k) {
+  if (const std::optional<SerTicks> stamp = file.FrameStamp(k)) return *stamp;
+  return SerTicksFromUnixNanoseconds(file.ModifiedUnixNanoseconds());
+}
+
 std::uint8_t TopEightBits(std::uint16_t value, int depth) {
   const int shift = std::clamp(depth, 8, 16) - 8;
   return static_cast<std::uint8_t>(std::min(value >> shift, 255));

@@ -80,6 +80,9 @@ class SerFile {
   std::int64_t modified_ = 0;
 };
 
+// Frame k's UTC time: its trailer stamp, or the file's last-write time for a frame without one.
+SerTicks SerFrameUtc(const SerFile& file, std::int32_t k);
+
 // The top 8 of `depth` significant bits of a sample (held at 255 for a value above the depth).
 std::uint8_t TopEightBits(std::uint16_t value, int depth);
 

@@ -275,6 +275,24 @@ TEST_F(SerFileTest, GivesTheFilesLastWriteTime) {
   EXPECT_EQ(SerFile(path).ModifiedUnixNanoseconds(), 1'614'834'367'123'456'789);
 }
 
+// A frame's time is its stamp; a frame without one takes the file's last-write time.
+TEST_F(SerFileTest, FrameTimesFallBackOnTheFilesTime) {
+  SerSpec spec = Spec(0, 8, 1, 1, {{1}, {2}});
+  spec.Trailer = {kT0, 0};
+  const std::string withTrailer = Write(EncodeSer(spec), "stamped.ser");
+  spec.Trailer.clear();
+  const std::string without = Write(EncodeSer(spec), "plain.ser");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'614'834'367, 123'456'789}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, withTrailer.c_str(), times, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, without.c_str(), times, 0), 0);
+  const SerTicks fileTime = SerTicksFromCivil({2021, 3, 4, 5, 6, 7, 123}) + 4'567;
+  const SerFile stamped(withTrailer), plain(without);
+  EXPECT_EQ(SerFrameUtc(stamped, 0), kT0);
+  EXPECT_EQ(SerFrameUtc(stamped, 1), fileTime);
+  EXPECT_EQ(SerFrameUtc(plain, 0), fileTime);
+  EXPECT_EQ(SerFrameUtc(plain, 1), fileTime);
+}
+
 TEST(SerFrameTest, TopEightBitsOfTheDepth) {
   struct Case {
     std::uint16_t Value;
