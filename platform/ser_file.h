@@ -42,6 +42,7 @@ class SerFrame {
 // A SER file opened for reading frame by frame. The header is checked against the file's size when it
 // is opened, so that a damaged file is refused before anything is written; a frame is read at its offset
 // when asked for, so memory stays at one frame whatever the header claims. Frames are numbered from 0.
+// Reads share no state: several threads may read frames at once, each into a SerFrame of its own.
 class SerFile {
  public:
   // Throws SerError: "Impossible d'ouvrir le fichier SER %s" when it cannot be read, "Fichier SER non

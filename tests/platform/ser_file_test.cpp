@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/bmp_decoder.h"
@@ -241,6 +242,30 @@ TEST_F(SerFileTest, ReadingAFrameAllocatesOneFrameAtMost) {
   });
   EXPECT_EQ(largest, 0u);
   EXPECT_EQ(frame.Row16(29)[119], 4);
+}
+
+// Workers of a run read frames of one file at once, each into its own frame.
+TEST_F(SerFileTest, ThreadsReadFramesAtOnce) {
+  SerSpec spec = Spec(0, 16, 8, 8, {});
+  for (int k = 0; k < 40; ++k) spec.Frames.emplace_back(64, static_cast<std::uint16_t>(1000 + k));
+  const SerFile file(Write(EncodeSer(spec)));
+  std::vector<int> wrong(4, 0);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      SerFrame frame;
+      for (int pass = 0; pass < 20; ++pass) {
+        for (std::int32_t k = (w + pass) % 40, n = 0; n < 40; ++n, k = (k + 1) % 40) {
+          file.ReadFrame(k, frame);
+          for (std::int32_t y = 0; y < 8; ++y) {
+            for (std::uint16_t v : frame.Row16(y)) wrong[static_cast<std::size_t>(w)] += v != 1000 + k ? 1 : 0;
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& t : workers) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST_F(SerFileTest, AFileCutAfterOpeningFailsTheRead) {
