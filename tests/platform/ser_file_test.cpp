@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/run_command.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
@@ -417,6 +418,33 @@ TEST_F(SerFileTest, SirilReadsSixteenBitSamplesAsWeDo) {
     EXPECT_EQ(siril->Samples, (std::vector<int>{0, 40000, 7, 0x0102, 0xFFFE, 258})) << "flag " << spec.LittleEndian;
     EXPECT_EQ(siril->DateObs, "2022-09-28T22:13:20.123456");
   }
+}
+
+// A file from another writer: astropy makes two 16-bit FITS frames with their DATE-OBS, Siril gathers
+// them into a SER file (its top row the last FITS row, the stamps in the trailer), and we read it.
+TEST_F(SerFileTest, ReadsAFileSirilWrote) {
+  if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const std::string make =
+      "import sys\n"
+      "import numpy as np\n"
+      "from astropy.io import fits\n"
+      "for k in range(2):\n"
+      "    d = (np.arange(6, dtype=np.uint16).reshape(2, 3) * 1000 + 7 * k + 300).astype(np.uint16)\n"
+      "    h = fits.PrimaryHDU(d)\n"
+      "    h.header['DATE-OBS'] = '2022-09-28T22:13:2%d.125' % k\n"
+      "    h.writeto(sys.argv[1] + '/img%d.fit' % (k + 1))\n";
+  ASSERT_EQ(testing::RunCommand("/usr/bin/python3 - " + testing::ShellQuote(dir_.Str()) + " <<'EOF'\n" + make + "EOF\n").ExitCode, 0);
+  ASSERT_TRUE(testing::SirilWriteSer(dir_.Str(), "img"));
+
+  SerFile file(dir_ / "img.ser");
+  EXPECT_EQ(file.Header().Colour, SerColour::Mono);
+  EXPECT_EQ(file.Header().PixelDepthPerPlane, 16);
+  ASSERT_EQ(file.FrameCount(), 2);
+  ASSERT_TRUE(file.HasTrailer());
+  EXPECT_EQ(FrameSamples(file, 0), (Samples{3300, 4300, 5300, 300, 1300, 2300}));
+  EXPECT_EQ(FrameSamples(file, 1), (Samples{3307, 4307, 5307, 307, 1307, 2307}));
+  EXPECT_EQ(file.FrameStamp(0), SerTicksFromCivil({2022, 9, 28, 22, 13, 20, 125}));
+  EXPECT_EQ(file.FrameStamp(1), SerTicksFromCivil({2022, 9, 28, 22, 13, 21, 125}));
 }
 
 }  // namespace

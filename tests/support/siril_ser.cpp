@@ -59,6 +59,10 @@ std::optional<SirilFrame> SirilFirstFrame(const std::string& serPath) {
   return ReadFits(work.Path() / "out.fit");
 }
 
+bool SirilWriteSer(const std::string& folder, const std::string& name) {
+  return RunSiril(folder, "convert " + name + " -ser -out=" + folder + "\n");
+}
+
 std::vector<std::string> SirilFrameDates(const std::string& serPath, int frameCount) {
   TempDir work;
   fs::copy_file(serPath, work.Path() / "film.ser");

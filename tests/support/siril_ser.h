@@ -27,4 +27,8 @@ std::optional<SirilFrame> SirilFirstFrame(const std::string& serPath);
 // refuses the file.
 std::vector<std::string> SirilFrameDates(const std::string& serPath, int frameCount);
 
+// Siril gathers the FITS files NAME1.fit, NAME2.fit, ... of `folder` into NAME.ser ("convert NAME -ser").
+// False when it fails.
+bool SirilWriteSer(const std::string& folder, const std::string& name);
+
 }  // namespace vantelor::testing
