@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -100,6 +101,23 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
     }
     if (written == 0) throw IoError::FromErrno(ENOSPC, false, path_);
     data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw IoError(101);
+    const ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, false);
+    }
+    if (written == 0) throw IoError(101);
+    data += written;
+    offset += static_cast<std::uint64_t>(written);
     left -= static_cast<std::size_t>(written);
   }
 }

@@ -23,6 +23,9 @@ class OutputFile {
 
   // Writes all the bytes in one call.
   void Write(std::span<const std::uint8_t> bytes);
+  // Writes all the bytes at `offset` from the start of the file, leaving the position of Write as it is
+  // (for a header whose counts are known only at the end).
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Closes the temporary and renames it over the final path.
   void Commit();
 

@@ -89,4 +89,10 @@ class BitmapError : public Error {
   BitmapFault fault_;
 };
 
+// A SER file that cannot be read or written as one, with its reason in French.
+class SerError : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace vantelor

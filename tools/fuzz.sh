@@ -28,5 +28,6 @@ for d in ../shared/bmpsuite/g ../shared/bmpsuite/q ../shared/bmpsuite/b samples/
 done
 run_target bmp_decoder_fuzz "${bmp_seeds[@]}"
 run_target int_text_fuzz tests/fuzz_regressions/int_text
+run_target ser_file_fuzz tests/fuzz_regressions/ser
 run_target reg_file_fuzz tests/fuzz_regressions/reg_file
 exit $status

@@ -179,6 +179,24 @@ TEST(TemporaryRegistryTest, LiveTemporariesAreRegisteredUntilCommittedOrDiscarde
   }
   EXPECT_EQ(RegisteredTemporaryCount(), before);
   EXPECT_EQ(Names(dir), std::set<std::string>{"a.fit"});
+
+// A positioned write replaces bytes already written, or leaves a gap of zeros past the end, and the
+// sequential writes go on where they were.
+TEST(OutputFileTest, WriteAtReplacesInPlaceAndKeepsTheWritePosition) {
+  testing::TempDir dir;
+  const std::string path = dir / "a.ser";
+  {
+    OutputFile file(path);
+    const std::uint8_t head[] = {0, 0, 0, 0}, body[] = {5, 6}, count[] = {9, 8}, beyond[] = {7};
+    file.Write(head);
+    file.WriteAt(1, count);
+    file.Write(body);
+    file.WriteAt(8, beyond);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    file.Commit();
+  }
+  EXPECT_EQ(testing::ReadFileBytes(path), (std::vector<std::uint8_t>{0, 9, 8, 0, 5, 6, 0, 0, 7}));
+  EXPECT_EQ(EntryCount(dir), 1u);
 }
 
 }  // namespace

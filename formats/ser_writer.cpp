@@ -1,0 +1,133 @@
+#include "formats/ser_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace vantelor {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::string SizeText(std::int32_t width, std::int32_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+void StoreStamps(std::span<const SerTicks> stamps, std::vector<std::uint8_t>& bytes) {
+  bytes.resize(stamps.size() * 8);
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    auto value = static_cast<std::uint64_t>(stamps[i]);
+    for (std::size_t b = 0; b < 8; ++b, value >>= 8) bytes[8 * i + b] = static_cast<std::uint8_t>(value & 0xFF);
+  }
+}
+
+}  // namespace
+
+SerWriter::SerWriter(std::string path, SerWriterSettings settings)
+    : file_(std::move(path)), settings_(std::move(settings)) {
+  if (settings_.Colour != SerColour::Mono && settings_.Colour != SerColour::Rgb) {
+    throw SerError("Un fichier SER s'écrit en niveaux de gris ou en couleurs RVB");
+  }
+  header_.Colour = settings_.Colour;
+  header_.LittleEndian = 0;
+  header_.PixelDepthPerPlane = 8;
+  header_.Observer = ToWindows1252(settings_.Observer);
+  header_.Instrument = ToWindows1252(settings_.Instrument);
+  header_.Telescope = ToWindows1252(settings_.Telescope);
+  // A place for the header; its sizes and count are known only at the end.
+  const std::array<std::uint8_t, kSerHeaderSize> blank{};
+  file_.Write(blank);
+}
+
+SerWriter::~SerWriter() = default;
+
+void SerWriter::AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill) {
+  if (frames_ == 0) {
+    SerHeader probe = header_;
+    probe.Width = width;
+    probe.Height = height;
+    if (width < 1 || height < 1 || width > kSerMaxDimension || height > kSerMaxDimension ||
+        SerFrameBytes(probe) > kSerMaxFrameBytes) {
+      throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
+    }
+    header_.Width = width;
+    header_.Height = height;
+    header_.DateTimeUtc = utcStamp;
+    header_.DateTime = utcStamp - settings_.UtcMinusLocal;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
+    buffer_.resize(std::max(kBufferSize, rowBytes));
+  } else if (width != header_.Width || height != header_.Height) {
+    throw SerError("Les images du film n'ont pas toutes la même taille (" + SizeText(header_.Width, header_.Height) +
+                   ", puis " + SizeText(width, height) + ") : un fichier SER ne peut pas les réunir");
+  }
+  if (frames_ == std::numeric_limits<std::int32_t>::max()) throw SerError("Trop d'images pour un fichier SER");
+
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
+  for (std::int32_t row = 0; row < height; ++row) {
+    if (buffer_.size() - used_ < rowBytes) Flush();
+    fill(row, std::span<std::uint8_t>(buffer_).subspan(used_, rowBytes));
+    used_ += rowBytes;
+  }
+  AddStamp(utcStamp);
+  ++frames_;
+}
+
+void SerWriter::Flush() {
+  file_.Write(std::span<const std::uint8_t>(buffer_).first(used_));
+  used_ = 0;
+}
+
+void SerWriter::AddStamp(SerTicks stamp) {
+  if (stampsHeld_ == kStampBlock) {
+    if (!spill_) {
+      spill_.reset(std::tmpfile());
+      if (!spill_) throw IoError(IoError::CodeForErrno(errno, true));
+    }
+    if (std::fwrite(stamps_.data(), sizeof(SerTicks), kStampBlock, spill_.get()) != kStampBlock) throw IoError(101);
+    stampsHeld_ = 0;
+  }
+  stamps_[stampsHeld_++] = stamp;
+}
+
+void SerWriter::WriteStamps() {
+  std::vector<std::uint8_t> bytes;
+  if (spill_) {
+    if (std::fflush(spill_.get()) != 0 || std::fseek(spill_.get(), 0, SEEK_SET) != 0) throw IoError(IoError::CodeForErrno(errno, false));
+    std::array<SerTicks, kStampBlock> block{};
+    for (;;) {
+      const std::size_t got = std::fread(block.data(), sizeof(SerTicks), kStampBlock, spill_.get());
+      if (got == 0) break;
+      StoreStamps(std::span<const SerTicks>(block).first(got), bytes);
+      file_.Write(bytes);
+    }
+    if (std::ferror(spill_.get())) throw IoError(IoError::CodeForErrno(errno, false));
+  }
+  StoreStamps(std::span<const SerTicks>(stamps_).first(stampsHeld_), bytes);
+  file_.Write(bytes);
+}
+
+void SerWriter::Finish() {
+  if (frames_ == 0) throw SerError("Aucune image à écrire dans le fichier SER");
+  Flush();
+  WriteStamps();
+  header_.FrameCount = frames_;
+  file_.WriteAt(0, EncodeSerHeader(header_));
+  file_.Commit();
+  spill_.reset();
+}
+
+void InterleaveLayers(std::span<const std::uint8_t> red, std::span<const std::uint8_t> green,
+                      std::span<const std::uint8_t> blue, std::span<std::uint8_t> out) {
+  const std::size_t width = red.size();
+  if (green.size() != width || blue.size() != width || out.size() != 3 * width) throw RangeError();
+  for (std::size_t x = 0; x < width; ++x) {
+    out[3 * x] = red[x];
+    out[3 * x + 1] = green[x];
+    out[3 * x + 2] = blue[x];
+  }
+}
+
+}  // namespace vantelor

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/byte_file.h"
+#include "platform/ser_header.h"
+
+namespace vantelor {
+
+struct SerWriterSettings {
+  // SerColour::Mono (8-bit samples) or SerColour::Rgb (8-bit red, green, blue, interleaved).
+  SerColour Colour = SerColour::Mono;
+  // UTF-8; stored in Windows-1252, cut at 40 bytes.
+  std::string Observer;
+  std::string Instrument;
+  std::string Telescope;
+  // UTC minus local time, for the header's local DateTime (its DateTime_UTC is the first frame's stamp).
+  SerTicks UtcMinusLocal = 0;
+};
+
+// Writes a film into one SER file, frame after frame. The file is built under a temporary name and
+// appears whole at Finish(); a writer destroyed before that (an error, a stop) leaves no SER file and
+// any earlier file of that name as it was. Memory stays fixed whatever the number of frames: frames go
+// out through one buffer of about 64 KiB, and the trailer's stamps wait in a fixed block that spills
+// into an unnamed scratch file on long films.
+class SerWriter {
+ public:
+  // Fills `out`, Width x planes bytes, with the samples of row `row` (0 is the top row).
+  using RowFill = std::function<void(std::int32_t row, std::span<std::uint8_t> out)>;
+
+  // Creates the temporary file; throws IoError.
+  SerWriter(std::string path, SerWriterSettings settings);
+  ~SerWriter();
+  SerWriter(const SerWriter&) = delete;
+  SerWriter& operator=(const SerWriter&) = delete;
+
+  // Appends one frame with its UTC stamp, its rows asked of `fill` top row first. Every frame must have
+  // the size of the first: another size throws SerError, as does a size no SER file can hold. After any
+  // throw (a refused size, a failed write, a throw from `fill`) the film is lost: destroy the writer.
+  void AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill);
+  std::int32_t FramesWritten() const { return frames_; }
+  // Writes the trailer and the header with the frame count, and puts the file under its name. Throws
+  // SerError when no frame was appended, IoError when a write or the rename fails.
+  void Finish();
+
+  const std::string& Path() const { return file_.Path(); }
+
+ private:
+  void AddStamp(SerTicks stamp);
+  void WriteStamps();
+  void Flush();
+
+  OutputFile file_;
+  SerWriterSettings settings_;
+  SerHeader header_;
+  std::int32_t frames_ = 0;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t used_ = 0;
+  // Stamps not yet spilled, and the scratch file of those that were.
+  static constexpr std::size_t kStampBlock = 512;
+  std::array<SerTicks, kStampBlock> stamps_{};
+  std::size_t stampsHeld_ = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> spill_{nullptr, &std::fclose};
+};
+
+// Red, green and blue rows interleaved into one RGB row of 3 x width samples; other sizes throw RangeError.
+void InterleaveLayers(std::span<const std::uint8_t> red, std::span<const std::uint8_t> green,
+                      std::span<const std::uint8_t> blue, std::span<std::uint8_t> out);
+
+}  // namespace vantelor
