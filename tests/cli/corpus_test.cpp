@@ -50,7 +50,7 @@ TEST(CorpusConvertTest, DoubtfulAndBadFilesConvertOrStopWithTheBitmapError) {
       fs::copy_file(entry.path(), film.Path() / "img1.bmp");
       for (const char* mode : {"mono", "mean", "rgb"}) {
         const auto r = Convert(film.Str(), out.Str(), std::string("--mode ") + mode);
-        const bool refused = r.ExitCode == 1 && (r.Err == "vantelor-convert: Bitmap image is not valid\n" ||
+        const bool refused = r.ExitCode == 1 && (r.Err == "vantelor-convert: " + (film.Path() / "img1.bmp").string() + ": Bitmap image is not valid\n" ||
                                                  r.Err.find("24 ou 32 bits") != std::string::npos);
         EXPECT_TRUE(r.ExitCode == 0 || refused) << entry.path() << " " << mode << ": exit " << r.ExitCode << " " << r.Err;
       }

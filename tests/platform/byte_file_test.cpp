@@ -179,6 +179,7 @@ TEST(TemporaryRegistryTest, LiveTemporariesAreRegisteredUntilCommittedOrDiscarde
   }
   EXPECT_EQ(RegisteredTemporaryCount(), before);
   EXPECT_EQ(Names(dir), std::set<std::string>{"a.fit"});
+}
 
 // A positioned write replaces bytes already written, or leaves a gap of zeros past the end, and the
 // sequential writes go on where they were.
