@@ -71,12 +71,35 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void OutputFile::Commit() {
+bool OutputFile::Commit(CommitMode mode) {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) ThrowErrno(errno, false);
-  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
-  temporaryPath_.clear();
+  if (mode == CommitMode::Replace) {
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
+    temporaryPath_.clear();
+    return true;
+  }
+  // Refusing to replace must be atomic: another run may create the same name at any moment.
+  if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+    temporaryPath_.clear();
+    return true;
+  }
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+    // A file system without renameat2: a hard link fails just as atomically on an existing name.
+    if (::link(temporaryPath_.c_str(), path_.c_str()) == 0) {
+      ::unlink(temporaryPath_.c_str());
+      temporaryPath_.clear();
+      return true;
+    }
+    err = errno;
+  }
+  if (err == EEXIST) {
+    Discard();
+    return false;
+  }
+  ThrowErrno(err, true);
 }
 
 void CommitAll(std::span<OutputFile> files) {

@@ -1,0 +1,40 @@
+#include "formats/buffered_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantelor {
+
+BufferedOutput::BufferedOutput(std::string path, std::size_t capacity) : file_(std::move(path)), buffer_(capacity) {}
+
+void BufferedOutput::Put(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), buffer_.size() - fill_);
+    std::memcpy(buffer_.data() + fill_, bytes.data(), n);
+    fill_ += n;
+    bytes = bytes.subspan(n);
+    if (fill_ == buffer_.size()) Flush();
+  }
+}
+
+void BufferedOutput::PutZeros(std::size_t count) {
+  while (count > 0) {
+    const std::size_t n = std::min(count, buffer_.size() - fill_);
+    std::memset(buffer_.data() + fill_, 0, n);
+    fill_ += n;
+    count -= n;
+    if (fill_ == buffer_.size()) Flush();
+  }
+}
+
+void BufferedOutput::Flush() {
+  if (fill_ > 0) file_.Write({buffer_.data(), fill_});
+  fill_ = 0;
+}
+
+OutputFile BufferedOutput::Finish() {
+  Flush();
+  return std::move(file_);
+}
+
+}  // namespace vantelor
