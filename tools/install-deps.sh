@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   time fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev faketime
 )
 missing=()
 for p in "${packages[@]}"; do
