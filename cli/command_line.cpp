@@ -127,8 +127,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
                                    "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images");
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
   app.add_option("--overwrite", overwrite,
-                 "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder et "
-                 "passer à l'image suivante)")
+                 "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder chaque "
+                 "fichier existant, écrire les manquants)")
       ->check(CLI::IsMember({"ask", "all", "never", "skip"}))
       ->capture_default_str();
   line.Jobs = ProcessorsAvailable();

@@ -29,7 +29,7 @@ class OrderedPipeline {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -39,11 +39,12 @@ class OrderedPipeline {
   // The next item in order; waits until a worker has made it.
   Item Take() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return done_.count(taken_) != 0; });
+    ready_.wait(lock, [this] { return done_.count(taken_) != 0; });
     auto node = done_.extract(taken_);
     ++taken_;
     lock.unlock();
-    changed_.notify_all();
+    // One more item may now be started.
+    room_.notify_one();
     return std::move(node.mapped());
   }
 
@@ -53,7 +54,7 @@ class OrderedPipeline {
       int k = 0;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || next_ >= count_ || next_ < taken_ + ahead_; });
+        room_.wait(lock, [this] { return stopping_ || next_ >= count_ || next_ < taken_ + ahead_; });
         if (stopping_ || next_ >= count_) return;
         k = next_++;
       }
@@ -63,8 +64,10 @@ class OrderedPipeline {
         // After a stop the item is dropped here, outside the map, as the worker leaves.
         if (stopping_) return;
         done_.emplace(k, std::move(item));
+        // Only the taking thread waits for items; wake it only for the one it waits for.
+        if (k != taken_) continue;
       }
-      changed_.notify_all();
+      ready_.notify_one();
     }
   }
 
@@ -72,7 +75,8 @@ class OrderedPipeline {
   const int ahead_;
   Make make_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable ready_;  // the taking thread: the next item is there
+  std::condition_variable room_;   // the workers: an item may be started, or the pipeline stops
   std::map<int, Item> done_;
   int next_ = 0;
   int taken_ = 0;

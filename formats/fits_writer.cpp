@@ -107,7 +107,12 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
     if (bytesPerSample_ == 1) {
       outputs_[i].Put(row);
     } else {
-      for (std::size_t c = 0; c < row.size(); ++c) StoreBigEndian16(rowBytes_.data() + 2 * c, row[c]);
+      // Plain pointers: a byte store through a member's buffer could alias the member itself, which
+      // would keep the loop from being vectorised.
+      std::uint8_t* const out = rowBytes_.data();
+      const Sample* const in = row.data();
+      const std::size_t width = row.size();
+      for (std::size_t c = 0; c < width; ++c) StoreBigEndian16(out + 2 * c, in[c]);
       outputs_[i].Put(rowBytes_);
     }
   }
