@@ -159,6 +159,8 @@ TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
   EXPECT_EQ(Convert(FilmAndOut() + " --mode sepia").ExitCode, 2);
   EXPECT_EQ(Convert(FilmAndOut() + " --fits 12").ExitCode, 2);
   EXPECT_EQ(Convert(FilmAndOut() + " --obs-time 2001-02-30T00:00:00").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " --jobs 0").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " -j many").ExitCode, 2);
   r = Convert("--help");
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find("--overwrite"), std::string::npos);
