@@ -1,7 +1,6 @@
 #include "engine/conversion_run.h"
 
 #include <exception>
-#include <memory>
 #include <vector>
 
 #include "engine/bmp_folder_source.h"
@@ -42,15 +41,15 @@ struct FrameWork {
 
 class Run {
  public:
-  Run(const ConversionOptions& options, RunHost& host, FrameWriters& writers, const RunControl& control,
-      std::function<CivilTime()> localClock)
+  Run(const ConversionOptions& options, const FrameSource& source, RunHost& host, FrameWriters& writers,
+      const RunControl& control, std::function<CivilTime()> localClock)
       : options_(options),
         host_(host),
         writers_(writers),
         settings_(WriterSettingsOf(options)),
         localClock_(std::move(localClock)),
         commit_(host, writers, control.Existing),
-        source_(options.FilmFolder, TrimText(options.InputPrefix)) {}
+        source_(source) {}
 
   bool Continue = true;
 
@@ -125,7 +124,8 @@ class Run {
   const WriterSettings settings_;
   const std::function<CivilTime()> localClock_;
   FrameCommit commit_;
-  const BmpFolderSource source_;
+  // The run asks the film for its frames, not knowing which kind of film it is.
+  const FrameSource& source_;
 };
 
 }  // namespace
@@ -141,7 +141,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     return RunOutcome::Refused;
   }
 
-  Run run(options, host, writers, control, std::move(localClock));
+  const BmpFolderSource source(options.FilmFolder, TrimText(options.InputPrefix));
+  Run run(options, source, host, writers, control, std::move(localClock));
   host.SetProgressMax(frameCount);
   if (control.Jobs <= 1) {
     run.OnThisThread(frame);

@@ -39,10 +39,11 @@ bool HasFaketime() { return std::system("command -v faketime >/dev/null 2>&1") =
 class ParallelRunTest : public ::testing::Test {
  protected:
   // Under a frozen clock, so that the FITS conversion stamps agree from run to run; the frame files keep
-  // their own times.
+  // their own times. faketime is preloaded before the sanitizer's runtime, which is harmless here.
   CommandResult Convert(const fs::path& film, const fs::path& out, int jobs, const std::string& args,
                         const std::string& input = "") {
-    return testing::RunCommand("NO_FAKE_STAT=1 faketime -f '2024-05-06 07:08:09' " + ShellQuote(VANTELOR_CONVERT) + " " +
+    return testing::RunCommand("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 NO_FAKE_STAT=1 "
+                               "faketime -f '2024-05-06 07:08:09' " + ShellQuote(VANTELOR_CONVERT) + " " +
                                    ShellQuote(film.string()) + " -o " + ShellQuote(out.string()) + " -j " +
                                    std::to_string(jobs) + " " + args,
                                input);
