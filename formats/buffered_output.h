@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+#include <memory>
 
 #include "platform/byte_file.h"
 
@@ -30,7 +30,9 @@ class BufferedOutput {
   void Flush();
 
   OutputFile file_;
-  std::vector<std::uint8_t> buffer_;
+  // Left uninitialised: only the bytes put into it are ever written.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_;
   std::size_t fill_ = 0;
 };
 
