@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/fits_writer.h"
-#include "formats/pic_writer.h"
+#include "formats/frame_writers.h"
+#include "formats/output_paths.h"
 #include "frames/frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bitmap.h"
@@ -169,12 +169,6 @@ BENCHMARK_CAPTURE(Samples, Mean_Bit32, kModeMean, Film32);
 BENCHMARK_CAPTURE(Samples, Layers_Bit24, kModeLayers, Film24);
 BENCHMARK_CAPTURE(Samples, Layers_Bit32, kModeLayers, Film32);
 
-// Every file is replaced on each iteration, as a run over an output folder that already holds them.
-class YesToAll : public OverwriteQuestion {
- public:
-  bool ConfirmOverwrite(const std::string&, bool&) override { return true; }
-};
-
 std::string BenchFolder() {
   const std::filesystem::path base =
       std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
@@ -183,29 +177,39 @@ std::string BenchFolder() {
   return folder.string();
 }
 
-enum class Writer { Pic, PicLayers, Fits, FitsLayers };
+enum class Writer { Pic, PicLayers, Fits, FitsLayers, PicAndFits };
 
+// One frame's files written and committed over the last iteration's, as a run over an output folder
+// that already holds them.
 void Write(benchmark::State& state, Writer writer, int depth) {
   const std::string folder = BenchFolder();
   FrameState frame;
   frame.CurrentFramePath = folder + "/img0001.bmp";
-  const int mode = writer == Writer::PicLayers || writer == Writer::FitsLayers ? kModeLayers : kModeMean;
+  const bool layers = writer == Writer::PicLayers || writer == Writer::FitsLayers;
+  const int mode = layers ? kModeLayers : kModeMean;
   frame.CurrentFrame.LoadFromMemory(Film24());
   frame.FrameWidth = kWidth;
   frame.FrameHeight = kHeight;
   WriterSettings settings;
   settings.ColourMode = mode;
   settings.FitsDepth = depth;
-  YesToAll yes;
-  const WriterContext context{frame, settings, yes, [] { return CivilTime{2024, 3, 1, 21, 30, 0, 0}; }};
-  bool Continue = true;
-  const std::string base = folder + "/i";
+  const WriterContext context{frame, settings, [] { return CivilTime{2024, 3, 1, 21, 30, 0, 0}; }};
+  FramePlan plan;
+  plan.DateText = "2024-03-01";
+  plan.TimeText = "21:30:00";
+  const auto paths = [&](const char* extension) {
+    if (!layers) return std::vector<std::string>{folder + "/i1" + extension};
+    const auto three = LayerFilePaths(folder + "/i", "1", extension);
+    return std::vector<std::string>(three.begin(), three.end());
+  };
+  if (writer != Writer::Fits && writer != Writer::FitsLayers) plan.PicPaths = paths(kPicExtension);
+  if (writer != Writer::Pic && writer != Writer::PicLayers) plan.FitsPaths = paths(kFitsExtension);
+  FileWriters writers;
   for (auto _ : state) {
-    switch (writer) {
-      case Writer::Pic: WritePic(context, base + "1", "2024-03-01", "21:30:00", Continue); break;
-      case Writer::PicLayers: WritePicLayers(context, base, "1", "2024-03-01", "21:30:00", Continue); break;
-      case Writer::Fits: WriteFits(context, base + "1", "2024-03-01", "21:30:00", Continue); break;
-      case Writer::FitsLayers: WriteFitsLayers(context, base, "1", "2024-03-01", "21:30:00", Continue); break;
+    PendingFrame pending = writers.Write(context, plan);
+    for (PendingFiles* files : {&pending.Pic, &pending.Fits}) {
+      if (files->Error) std::rethrow_exception(files->Error);
+      for (std::size_t i = 0; i < files->Files.size(); ++i) writers.Commit(*files, i, CommitMode::Replace);
     }
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -216,6 +220,7 @@ BENCHMARK_CAPTURE(Write, PicLayers, Writer::PicLayers, 8);
 BENCHMARK_CAPTURE(Write, Fits8, Writer::Fits, 8);
 BENCHMARK_CAPTURE(Write, Fits16, Writer::Fits, 16);
 BENCHMARK_CAPTURE(Write, FitsLayers16, Writer::FitsLayers, 16);
+BENCHMARK_CAPTURE(Write, PicAndFits16, Writer::PicAndFits, 16);
 
 }  // namespace
 }  // namespace vantelor

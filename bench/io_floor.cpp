@@ -1,22 +1,25 @@
-// The I/O floor of a conversion: reads every frame of a film whole and writes output files of the
-// sizes a conversion writes, with the same writes (the header, then one write per PIC row; one write per
-// FITS block), computing nothing. What it takes is the least any converter of this film can take.
+// The I/O floor of a conversion: the least any converter of a film can take. Each frame is read with
+// one read, and each output file (of the size a conversion writes) is written with one write to a
+// temporary name, then renamed; nothing is computed. Frames are shared out among THREADS threads, each
+// with buffers of its own, as the batch command shares them among its workers.
 //
-//   io_floor FILM_FOLDER OUTPUT_FOLDER WIDTH HEIGHT [--pic] [--fits 8|16] [--layers] [--atomic]
+//   io_floor FILM_FOLDER OUTPUT_FOLDER WIDTH HEIGHT [--pic] [--fits 8|16] [--layers] [--threads N]
 //
-// --layers writes three files of each kind per frame, as colour mode 2 does; --atomic writes each file
-// under a temporary name and renames it, as the batch command does.
+// --layers writes three files of each kind per frame, as colour mode 2 does.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,26 +49,40 @@ bool EndsWithBmp(const std::string& name) {
   return tail == ".bmp";
 }
 
-struct Output {
-  bool Atomic = false;
+// One output file: a temporary beside the target, one write, then the rename.
+void WriteFile(const std::string& target, const std::vector<std::uint8_t>& bytes) {
+  const std::string temporary = target + ".part";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(temporary);
+  WriteAll(fd, bytes.data(), bytes.size(), temporary);
+  if (::close(fd) != 0) Fail(temporary);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) Fail(target);
+}
 
-  int Open(const std::string& path) const {
-    const std::string name = Atomic ? path + ".part" : path;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) Fail(name);
-    return fd;
+// One read of the whole frame, into a buffer kept from frame to frame.
+void ReadFrame(const std::string& path, std::vector<std::uint8_t>& frame) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Fail(path);
+  struct stat info{};
+  if (::fstat(in, &info) != 0) Fail(path);
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
+  if (frame.size() < size) frame.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(in, frame.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(path);
+    got += static_cast<std::size_t>(n);
   }
-  void Close(int fd, const std::string& path) const {
-    if (::close(fd) != 0) Fail(path);
-    if (Atomic && ::rename((path + ".part").c_str(), path.c_str()) != 0) Fail(path);
-  }
-};
+  ::close(in);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: io_floor FILM OUTPUT WIDTH HEIGHT [--pic] [--fits 8|16] [--layers] [--atomic]\n");
+    std::fprintf(stderr,
+                 "usage: io_floor FILM OUTPUT WIDTH HEIGHT [--pic] [--fits 8|16] [--layers] [--threads N]\n");
     return 2;
   }
   const std::string film = argv[1];
@@ -75,13 +92,13 @@ int main(int argc, char** argv) {
   bool pic = false;
   bool layers = false;
   int fitsDepth = 0;
-  Output output;
+  int threads = 1;
   for (int i = 5; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--pic") pic = true;
     else if (arg == "--layers") layers = true;
-    else if (arg == "--atomic") output.Atomic = true;
     else if (arg == "--fits" && i + 1 < argc) fitsDepth = std::atoi(argv[++i]);
+    else if (arg == "--threads" && i + 1 < argc) threads = std::max(1, std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "io_floor: unknown argument %s\n", arg.c_str());
       return 2;
@@ -98,45 +115,30 @@ int main(int argc, char** argv) {
   ::closedir(dir);
   std::sort(names.begin(), names.end());
 
-  const std::size_t picRow = 2 * width;
-  const std::size_t fitsBytes = width * height * static_cast<std::size_t>(fitsDepth / 8);
-  const std::size_t fitsBlocks = 1 + (fitsBytes + kBlock - 1) / kBlock;
+  const std::size_t picBytes = kPicHeader + 2 * width * height;
+  const std::size_t fitsData = width * height * static_cast<std::size_t>(fitsDepth / 8);
+  const std::size_t fitsBytes = kBlock * (1 + (fitsData + kBlock - 1) / kBlock);
   const int filesPerKind = layers ? 3 : 1;
-  std::vector<std::uint8_t> frame(1 << 20);
-  std::vector<std::uint8_t> bytes(std::max(kBlock, std::max(kPicHeader, picRow)), 0);
 
-  for (const std::string& name : names) {
-    const std::string path = film + "/" + name;
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) Fail(path);
-    std::size_t size = 0;
-    while (true) {
-      if (size == frame.size()) frame.resize(2 * frame.size());
-      const ssize_t n = ::read(in, frame.data() + size, frame.size() - size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(path);
-      if (n == 0) break;
-      size += static_cast<std::size_t>(n);
-    }
-    ::close(in);
-
-    const std::string stem = out + "/" + name.substr(0, name.size() - 4);
-    for (int layer = 0; layer < filesPerKind; ++layer) {
-      const std::string mark = layers ? std::string("_") + "rgb"[layer] : std::string();
-      if (pic) {
-        const std::string target = stem + mark + ".pic";
-        const int fd = output.Open(target);
-        WriteAll(fd, bytes.data(), kPicHeader, target);
-        for (std::size_t r = 0; r < height; ++r) WriteAll(fd, bytes.data(), picRow, target);
-        output.Close(fd, target);
-      }
-      if (fitsDepth != 0) {
-        const std::string target = stem + mark + ".fit";
-        const int fd = output.Open(target);
-        for (std::size_t b = 0; b < fitsBlocks; ++b) WriteAll(fd, bytes.data(), kBlock, target);
-        output.Close(fd, target);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    std::vector<std::uint8_t> frame;
+    const std::vector<std::uint8_t> picFile(pic ? picBytes : 0, 0);
+    const std::vector<std::uint8_t> fitsFile(fitsDepth != 0 ? fitsBytes : 0, 0);
+    for (std::size_t k = next++; k < names.size(); k = next++) {
+      const std::string& name = names[k];
+      ReadFrame(film + "/" + name, frame);
+      const std::string stem = out + "/" + name.substr(0, name.size() - 4);
+      for (int layer = 0; layer < filesPerKind; ++layer) {
+        const std::string mark = layers ? std::string("_") + "rgb"[layer] : std::string();
+        if (pic) WriteFile(stem + mark + ".pic", picFile);
+        if (fitsDepth != 0) WriteFile(stem + mark + ".fit", fitsFile);
       }
     }
-  }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
   return 0;
 }

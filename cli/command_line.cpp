@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <sched.h>
 
 #include <cctype>
 #include <cstring>
@@ -96,6 +97,14 @@ std::string UsageMessage(const CLI::App*, const CLI::Error& error) {
 
 }  // namespace
 
+int ProcessorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int count = CPU_COUNT(&set);
+  return count > 0 ? count : 1;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bool interactive) {
   ConversionOptions& o = line.Options;
   CLI::App app{"Convertit un film QuickCam (images BMP numérotées) en fichiers FITS et PIC, avec les réglages "
@@ -148,9 +157,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
   auto* fpsOption = app.add_option("--fps", fps, "Images par seconde, pour la Date-Obs saisie (--interval 1/N)");
   app.add_option("--overwrite", overwrite,
-                 "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder et "
-                 "passer à l'image suivante)")
+                 "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder chaque "
+                 "fichier existant, écrire les manquants)")
       ->check(CLI::IsMember({"ask", "all", "never", "skip"}))
+      ->capture_default_str();
+  line.Jobs = ProcessorsAvailable();
+  app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
+      ->check(CLI::Range(1, 1024))
       ->capture_default_str();
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");

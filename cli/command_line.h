@@ -18,12 +18,16 @@ struct CommandLine {
   bool SaveSettings = false;
   bool OutputGiven = false;
   std::vector<std::string> Notices;  // warnings for standard error, in French
+  int Jobs = 1;  // frames converted at once; ParseCommandLine starts it at ProcessorsAvailable()
 };
 
 constexpr int kExitDone = 0;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 3;
+
+// The processors this process may run on (its affinity mask), at least 1.
+int ProcessorsAvailable();
 
 // Reads the arguments over `line`, whose options already hold the defaults. Returns an exit code when the
 // command ends here (help, version, a usage error), nothing when the run goes on.

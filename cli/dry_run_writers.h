@@ -6,21 +6,16 @@
 
 namespace vantelor {
 
-// Writers that only print, one per line, the files a run would write.
+// Writers that write nothing: each file of the plan is printed on its own line, in film order, when
+// the run would put it under its name.
 class DryRunWriters : public FrameWriters {
  public:
   explicit DryRunWriters(std::FILE* out) : out_(out) {}
-  void WritePic(const WriterContext&, const std::string& path, const std::string&, const std::string&,
-                bool&) override;
-  void WritePicLayers(const WriterContext&, const std::string& path, const std::string& numberText,
-                      const std::string&, const std::string&, bool&) override;
-  void WriteFits(const WriterContext&, const std::string& path, const std::string&, const std::string&,
-                 bool&) override;
-  void WriteFitsLayers(const WriterContext&, const std::string& path, const std::string& numberText,
-                       const std::string&, const std::string&, bool&) override;
+  PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
+  bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
+  bool AsksBeforeReplacing() const override { return false; }
 
  private:
-  void Print(const std::string& file);
   std::FILE* out_;
 };
 

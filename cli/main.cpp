@@ -85,11 +85,16 @@ int Main(int argc, char** argv) {
   ProgressBar bar(stderr, isatty(STDERR_FILENO) == 1 && !line.Quiet);
   TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);
   FrameState frame;
+  RunControl control;
+  control.Jobs = line.Jobs;
+  control.Existing = line.Overwrite == OverwritePolicy::Skip    ? ExistingOutputs::Keep
+                     : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
+                                                                : ExistingOutputs::Ask;
   FileWriters fileWriters;
   DryRunWriters dryRunWriters(stdout);
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
   try {
-    const RunOutcome outcome = RunConversion(options, frame, host, writers);
+    const RunOutcome outcome = RunConversion(options, frame, host, writers, control);
     errno = 0;
     host.Flush();
     if (outcome == RunOutcome::Refused) {

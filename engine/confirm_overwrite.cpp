@@ -1,26 +1,20 @@
 #include "engine/confirm_overwrite.h"
 
-#include "platform/dir_search.h"
+#include "engine/frame_planning.h"
 
 namespace vantelor {
 
-bool RunOverwriteQuestion::ConfirmOverwrite(const std::string& path, bool& Continue) {
-  if (OverwriteAll || !OutputNameTaken(path)) return true;
+OverwriteDecision RunOverwriteQuestion::ConfirmOverwrite(const std::string& path) {
+  if (OverwriteAll || !OutputExists(path)) return OverwriteDecision::Write;
   switch (host_.AskOverwrite(path)) {
-    case OverwriteAnswer::Yes:
-      Continue = true;
-      return true;
+    case OverwriteAnswer::Yes: return OverwriteDecision::Write;
     case OverwriteAnswer::All:
       OverwriteAll = true;
-      return true;
-    case OverwriteAnswer::Skip:
-      SkipFrame = true;
-      return false;
-    case OverwriteAnswer::No:
-      break;
+      return OverwriteDecision::Write;
+    case OverwriteAnswer::Skip: return OverwriteDecision::SkipFrame;
+    case OverwriteAnswer::No: break;
   }
-  Continue = false;
-  return false;
+  return OverwriteDecision::StopRun;
 }
 
 }  // namespace vantelor

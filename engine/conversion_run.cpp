@@ -1,14 +1,16 @@
 #include "engine/conversion_run.h"
 
-#include "engine/confirm_overwrite.h"
+#include <exception>
+#include <vector>
+
+#include "engine/bmp_folder_source.h"
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
+#include "engine/frame_planning.h"
 #include "engine/obs_time.h"
-#include "engine/output_names.h"
-#include "engine/path_text.h"
+#include "engine/ordered_pipeline.h"
 #include "frames/frame_loader.h"
 #include "frames/samples.h"
-#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace vantelor {
@@ -23,12 +25,131 @@ WriterSettings WriterSettingsOf(const ConversionOptions& options) {
   return settings;
 }
 
+// What a worker's frame shows, kept until the run's thread passes it on in film order.
+class DeferredView : public FrameView {
+ public:
+  void ClearPreview() override {}
+  void ShowPreview(const Bitmap&, int, int) override {}
+  void AppendStatus(const std::string& text) override { Appended += text; }
+  std::string Appended;
+};
+
+// One frame on its way from a worker to the run's thread. An error is kept where it happened, so that
+// the run raises it at the same point of the frame as a run on one thread would.
+struct FrameWork {
+  std::exception_ptr PlanError;  // before the frame's status line
+  FramePlan Plan;
+  std::string Status;
+  DeferredView View;
+  std::exception_ptr LoadError;  // after its status line, before any question
+  PendingFrame Pending;
+};
+
+class Run {
+ public:
+  Run(const ConversionOptions& options, const FrameSource& source, RunHost& host, FrameWriters& writers,
+      const RunControl& control, std::function<CivilTime()> localClock, std::function<CivilTime()> utcClock)
+      : options_(options),
+        host_(host),
+        writers_(writers),
+        settings_(WriterSettingsOf(options)),
+        obsTimeRule_(options),
+        localClock_(std::move(localClock)),
+        utcClock_(std::move(utcClock)),
+        commit_(host, writers, control.Existing),
+        source_(source) {}
+
+  bool Continue = true;
+
+  void OnThisThread(FrameState& frame) {
+    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+      FrameWork work = Plan(k);
+      if (work.PlanError) std::rethrow_exception(work.PlanError);
+      host_.SetStatus(work.Status);
+      source_.LoadFrame(k, frame, options_.ColourMode, host_);
+      host_.RepaintNow();
+      work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
+      Finish(k, work);
+    }
+  }
+
+  void OnWorkers(int jobs) {
+    std::vector<FrameState> frames(static_cast<std::size_t>(jobs));
+    OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
+      return Prepare(k, frames[static_cast<std::size_t>(worker)]);
+    });
+    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+      FrameWork work = pipeline.Take();
+      if (work.PlanError) std::rethrow_exception(work.PlanError);
+      host_.SetStatus(work.Status);
+      host_.AppendStatus(work.View.Appended);
+      if (work.LoadError) std::rethrow_exception(work.LoadError);
+      host_.RepaintNow();
+      Finish(k, work);
+    }
+  }
+
+ private:
+  FrameWork Plan(int k) {
+    FrameWork work;
+    try {
+      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k));
+      work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
+    } catch (...) {
+      work.PlanError = std::current_exception();
+    }
+    return work;
+  }
+
+  // A worker's whole part of a frame; it raises nothing.
+  FrameWork Prepare(int k, FrameState& frame) {
+    FrameWork work = Plan(k);
+    if (work.PlanError) return work;
+    try {
+      source_.LoadFrame(k, frame, options_.ColourMode, work.View);
+    } catch (...) {
+      work.LoadError = std::current_exception();
+      return work;
+    }
+    try {
+      work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
+    } catch (...) {
+      work.Pending.Pic.Paths = work.Plan.PicPaths;
+      work.Pending.Pic.Error = std::current_exception();
+    }
+    return work;
+  }
+
+  WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
+    return WriterContext{frame, settings_, localClock_, utcClock_, plan.ObsTime};
+  }
+
+  // On the run's thread: the questions and commits, then the progress.
+  void Finish(int k, FrameWork& work) {
+    Continue = commit_.Commit(work.Pending);
+    if (Continue) host_.SetProgressPosition(k + 1);
+  }
+
+  const ConversionOptions& options_;
+  RunHost& host_;
+  FrameWriters& writers_;
+  const WriterSettings settings_;
+  const ObsTimeRule obsTimeRule_;
+  const std::function<CivilTime()> localClock_;
+  const std::function<CivilTime()> utcClock_;
+  FrameCommit commit_;
+  // The run asks the film for its frames, not knowing which kind of film it is.
+  const FrameSource& source_;
+};
+
 }  // namespace
 
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
-                         std::function<CivilTime()> localClock, std::function<CivilTime()> utcClock) {
+                         const RunControl& control, std::function<CivilTime()> localClock,
+                         std::function<CivilTime()> utcClock) {
+  const FrameLimits limits = FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput);
   const int frameCount = ScanFilm(options, frame, host);
-  ShowCurrentFrame(frame, options.ColourMode, host, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
+  ShowCurrentFrame(frame, options.ColourMode, host, limits);
 
   const FrameFormat firstFormat = frame.CurrentFrame.Format();
   if (options.ColourMode == kModeLayers && firstFormat != FrameFormat::Bit24 && firstFormat != FrameFormat::Bit32) {
@@ -36,48 +157,16 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     return RunOutcome::Refused;
   }
 
-  RunOverwriteQuestion question(host);
-  bool Continue = true;
-  const WriterSettings settings = WriterSettingsOf(options);
-  const ObsTimeRule obsTimeRule(options);
-  WriterContext context{frame, settings, question, std::move(localClock), std::move(utcClock)};
-  const std::string folder = AddBackslash(options.FilmFolder);
-  const std::vector<FoundFile> frames = FilmFrames(options.FilmFolder, TrimText(options.InputPrefix));
-  const bool singleFile = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
-  const bool layers = options.ColourMode == kModeLayers;
-
+  const BmpFolderSource source(options.FilmFolder, TrimText(options.InputPrefix), limits);
+  Run run(options, source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
-  int RunIndex = 0;
-  for (const FoundFile& file : frames) {
-    ++RunIndex;
-    frame.CurrentFramePath = folder + file.Name;
-    const OutputName name = NameOutputs(file.Name, options, RunIndex);
-    context.FrameObsTime = obsTimeRule.ObsTime(RunIndex - 1, file.LastWriteTime);
-    const ObsTexts obs = ObsTextsFor(context.FrameObsTime);
-    host.SetStatus(file.Name + " " + obs.DateText + " " + obs.TimeText + " UTC");
-    // A frame that vanished since the search would leave the previous frame in memory under its name.
-    if (!FileExists(frame.CurrentFramePath)) throw BitmapError::CannotOpen(frame.CurrentFramePath);
-    ShowCurrentFrame(frame, options.ColourMode, host, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
-    host.RepaintNow();
-    PrepareFrameForSamples(frame, options.ColourMode);
-
-    const std::string base = AddBackslash(options.OutputFolder) + name.NamePart;
-    question.SkipFrame = false;
-    if (options.PicOutput) {
-      if (singleFile) writers.WritePic(context, base + name.NumberText, obs.DateText, obs.TimeText, Continue);
-      if (layers) writers.WritePicLayers(context, base, name.NumberText, obs.DateText, obs.TimeText, Continue);
-      if (!Continue) break;
-    }
-    if (options.FitsOutput && !question.SkipFrame) {
-      if (singleFile) writers.WriteFits(context, base + name.NumberText, obs.DateText, obs.TimeText, Continue);
-      if (layers) writers.WriteFitsLayers(context, base, name.NumberText, obs.DateText, obs.TimeText, Continue);
-      if (!Continue) break;
-    }
-    host.SetProgressPosition(RunIndex);
+  if (control.Jobs <= 1) {
+    run.OnThisThread(frame);
+  } else {
+    run.OnWorkers(control.Jobs);
   }
-
-  host.SetStatus(Continue ? "Convertion terminée." : "Convertion interrompue.");
-  return Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
+  host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
+  return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }
 
 }  // namespace vantelor

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/frame_commit.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
@@ -15,11 +16,21 @@ enum class RunOutcome {
   Interrupted,  // "Convertion interrompue."
 };
 
+// The run's own settings, apart from the conversion options.
+struct RunControl {
+  // Frames loaded and written at once. With 1 everything happens on the calling thread, the preview
+  // included; with more, workers load and write frames ahead while the calling thread shows, asks and
+  // commits them in film order, and the preview is not shown.
+  int Jobs = 1;
+  ExistingOutputs Existing = ExistingOutputs::Ask;
+};
+
 // The "Conversion" command: scans the film, then converts every frame in search order through the
 // writers. Errors (a frame that cannot be loaded, a file that cannot be written, a width that is no
-// integer) propagate to the caller; the files written before them stay.
+// integer) propagate to the caller; the files committed before them stay, and nothing of later frames
+// is left.
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
-                         std::function<CivilTime()> localClock = LocalNow,
+                         const RunControl& control = {}, std::function<CivilTime()> localClock = LocalNow,
                          std::function<CivilTime()> utcClock = UtcNow);
 
 }  // namespace vantelor

@@ -68,44 +68,6 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   return header;
 }
 
-// One data block of an open file: samples are packed into it until it is full, then written whole.
-class DataBlock {
- public:
-  explicit DataBlock(int depth) : bytesPerSample_(depth == 16 ? 2 : 1) {}
-
-  // Packs samples from the front of `samples` until the block is full; returns how many it took.
-  std::size_t Take(const std::uint8_t* samples, std::size_t count) {
-    const std::size_t n = std::min(count, (kFitsBlockSize - fill_) / bytesPerSample_);
-    std::uint8_t* out = bytes_.data() + fill_;
-    if (bytesPerSample_ == 1) {
-      std::memcpy(out, samples, n);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) StoreBigEndian16(out + 2 * i, samples[i]);
-    }
-    fill_ += n * bytesPerSample_;
-    return n;
-  }
-
-  bool Full() const { return fill_ == kFitsBlockSize; }
-
-  void WriteTo(OutputFile& file) {
-    file.Write(bytes_);
-    fill_ = 0;
-  }
-
-  // The last block: zero bytes behind the last sample. A block left empty is not written.
-  void FinishTo(OutputFile& file) {
-    if (fill_ == 0) return;
-    std::memset(bytes_.data() + fill_, 0, kFitsBlockSize - fill_);
-    WriteTo(file);
-  }
-
- private:
-  std::size_t bytesPerSample_;
-  std::size_t fill_ = 0;
-  std::array<std::uint8_t, kFitsBlockSize> bytes_{};
-};
-
 // The frame's sizes must lie within the bitmap that the rows are read from.
 void CheckFrameBounds(const FrameState& frame) {
   if (frame.FrameWidth < 0 || frame.FrameHeight < 0) throw RangeError();
@@ -117,79 +79,61 @@ void CheckFrameBounds(const FrameState& frame) {
 
 }  // namespace
 
-void WriteFits(const WriterContext& context, const std::string& path, const std::string& dateText,
-               const std::string& timeText, bool& Continue) {
-  const std::string filePath = path + ".fit";
-  if (OutputNameTaken(filePath) && !context.Overwrite.ConfirmOverwrite(filePath, Continue)) return;
-
+FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
+    : paths_(plan.FitsPaths), bytesPerSample_(context.Settings.FitsDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
-  const int mode = context.Settings.ColourMode == kModeMono ? kModeMono : kModeMean;
   CheckFrameBounds(frame);
-  // Throws the range error for a frame too wide for its scan lines, before any file exists.
-  const RowSampler sampler(mode, frame.CurrentFrame.Format(), frame.FrameWidth);
-
-  const bool mono = mode == kModeMono;
-  const FitsHeader header =
-      BuildHeader(context, dateText, timeText, mono ? 63 : 255, mono ? kMonoMeaning : kMeanMeaning);
-
-  OutputFile file(filePath);
-  file.Write(header.Bytes);
-  DataBlock block(context.Settings.FitsDepth);
-  const std::size_t width = static_cast<std::size_t>(frame.FrameWidth);
-  std::vector<std::uint8_t> row(width);
-  for (int k = 0; k < frame.FrameHeight; ++k) {
-    sampler.Mono(frame.CurrentFrame.ScanLine(ScanLineOfOutputRow(k, frame.FrameHeight)), row.data());
-    for (std::size_t c = 0; c < width;) {
-      c += block.Take(row.data() + c, width - c);
-      if (block.Full()) block.WriteTo(file);
-    }
+  if (paths_.size() == 3) {
+    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 255, kRedMeaning);
+    headers_.push_back(header);
+    PutCard(header, kPixelMeaningSlot, kGreenMeaning);
+    headers_.push_back(header);
+    PutCard(header, kPixelMeaningSlot, kBlueMeaning);
+    headers_.push_back(header);
+  } else if (!paths_.empty()) {
+    const bool mono = context.Settings.ColourMode == kModeMono;
+    headers_.push_back(
+        BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : 255, mono ? kMonoMeaning : kMeanMeaning));
   }
-  block.FinishTo(file);
-  file.Commit();
+  rowBytes_.assign(static_cast<std::size_t>(bytesPerSample_) * static_cast<std::size_t>(frame.FrameWidth), 0);
 }
 
-void WriteFitsLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                     const std::string& dateText, const std::string& timeText, bool& Continue) {
-  const std::string redPath = path + "_r" + numberText + ".fit";
-  const std::string greenPath = path + "_g" + numberText + ".fit";
-  const std::string bluePath = path + "_b" + numberText + ".fit";
-  // Only the red file is asked about; green and blue follow its answer.
-  if (OutputNameTaken(redPath) && !context.Overwrite.ConfirmOverwrite(redPath, Continue)) return;
+void FitsFiles::Open() {
+  outputs_.reserve(paths_.size());
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    outputs_.emplace_back(paths_[i], kFitsBufferSize);
+    outputs_.back().Put(headers_[i].Bytes);
+  }
+}
 
-  const FrameState& frame = context.Frame;
-  CheckFrameBounds(frame);
-  const RowSampler sampler(kModeLayers, frame.CurrentFrame.Format(), frame.FrameWidth);
-
-  FitsHeader header = BuildHeader(context, dateText, timeText, 255, kRedMeaning);
-
-  std::array<OutputFile, 3> files{OutputFile(redPath), OutputFile(greenPath), OutputFile(bluePath)};
-  files[0].Write(header.Bytes);
-  PutCard(header, kPixelMeaningSlot, kGreenMeaning);
-  files[1].Write(header.Bytes);
-  PutCard(header, kPixelMeaningSlot, kBlueMeaning);
-  files[2].Write(header.Bytes);
-
-  const int depth = context.Settings.FitsDepth;
-  std::array<DataBlock, 3> blocks{DataBlock(depth), DataBlock(depth), DataBlock(depth)};
-  const std::size_t width = static_cast<std::size_t>(frame.FrameWidth);
-  // One row of samples per layer, side by side.
-  std::vector<std::uint8_t> rows(3 * width);
-  std::uint8_t* const layerRows[3] = {rows.data(), rows.data() + width, rows.data() + 2 * width};
-  for (int k = 0; k < frame.FrameHeight; ++k) {
-    sampler.Layers(frame.CurrentFrame.ScanLine(ScanLineOfOutputRow(k, frame.FrameHeight)), layerRows[0],
-                   layerRows[1], layerRows[2]);
-    // The three blocks fill in step, so each takes the same count.
-    for (std::size_t c = 0; c < width;) {
-      std::size_t taken = 0;
-      for (int layer = 0; layer < 3; ++layer) taken = blocks[layer].Take(layerRows[layer] + c, width - c);
-      c += taken;
-      if (blocks[0].Full()) {
-        for (int layer = 0; layer < 3; ++layer) blocks[layer].WriteTo(files[layer]);
-      }
+void FitsFiles::PutRow(const FrameSamples& samples) {
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    const std::span<const Sample> row = samples.Layer(static_cast<int>(i));
+    if (bytesPerSample_ == 1) {
+      outputs_[i].Put(row);
+    } else {
+      // Plain pointers: a byte store through a member's buffer could alias the member itself, which
+      // would keep the loop from being vectorised.
+      std::uint8_t* const out = rowBytes_.data();
+      const Sample* const in = row.data();
+      const std::size_t width = row.size();
+      for (std::size_t c = 0; c < width; ++c) StoreBigEndian16(out + 2 * c, in[c]);
+      outputs_[i].Put(rowBytes_);
     }
   }
-  for (int layer = 0; layer < 3; ++layer) blocks[layer].FinishTo(files[layer]);
-  CommitAll(files);
+  dataBytes_ += rowBytes_.size();
+}
+
+std::vector<OutputFile> FitsFiles::Finish() {
+  // The data ends in a whole block; a frame without samples has no data block at all.
+  const std::size_t padding = (kFitsBlockSize - dataBytes_ % kFitsBlockSize) % kFitsBlockSize;
+  std::vector<OutputFile> files;
+  files.reserve(outputs_.size());
+  for (BufferedOutput& output : outputs_) {
+    output.PutZeros(padding);
+    files.push_back(output.Finish());
+  }
+  return files;
 }
 
 }  // namespace vantelor

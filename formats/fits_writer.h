@@ -1,14 +1,35 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "formats/buffered_output.h"
+#include "formats/fits_header.h"
+#include "formats/frame_plan.h"
+#include "formats/sample_rows.h"
 #include "formats/writer_context.h"
 
 namespace vantelor {
 
-void WriteFits(const WriterContext& context, const std::string& path, const std::string& dateText,
-               const std::string& timeText, bool& Continue);
-void WriteFitsLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                     const std::string& dateText, const std::string& timeText, bool& Continue);
+// The FITS files of one frame: one file in colour modes 0 and 1, the red, green and blue files in mode
+// 2, at the plan's FITS paths. Rows arrive one at a time from the frame's shared samples.
+class FitsFiles {
+ public:
+  // Checks the frame's sizes and builds the headers (reading the clock); throws before any file exists.
+  FitsFiles(const WriterContext& context, const FramePlan& plan);
+  // Creates the temporaries and writes the headers.
+  void Open();
+  void PutRow(const FrameSamples& samples);
+  // Fills the last data block with zeros and hands over the complete, uncommitted files.
+  std::vector<OutputFile> Finish();
+
+ private:
+  std::vector<std::string> paths_;
+  std::vector<FitsHeader> headers_;
+  std::vector<BufferedOutput> outputs_;
+  int bytesPerSample_;
+  std::size_t dataBytes_ = 0;
+  std::vector<std::uint8_t> rowBytes_;
+};
 
 }  // namespace vantelor

@@ -1,38 +1,50 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <string>
+#include <vector>
 
+#include "formats/frame_plan.h"
 #include "formats/writer_context.h"
+#include "platform/byte_file.h"
 
 namespace vantelor {
 
-// The four writer operations the run calls. `path` is the output folder with its separator and the
-// name part; the single-file writers get the number text already appended, the layer writers get it
-// apart because the layer's mark goes between the two.
+// One format's files of one frame once written: complete temporaries not yet under their names, or
+// the error their writing met (the files written before it stand apart from it).
+struct PendingFiles {
+  std::vector<std::string> Paths;  // the plan's paths of this format
+  std::vector<OutputFile> Files;   // one per path when written; none for a dry run or after an error
+  std::exception_ptr Error;
+};
+
+struct PendingFrame {
+  PendingFiles Pic;
+  PendingFiles Fits;
+};
+
+// What the run does with a frame's plan: write its files to temporaries, then, one by one as the run
+// decides, put them under their names.
 class FrameWriters {
  public:
   virtual ~FrameWriters() = default;
-  virtual void WritePic(const WriterContext& context, const std::string& path, const std::string& dateText,
-                        const std::string& timeText, bool& Continue) = 0;
-  virtual void WritePicLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                              const std::string& dateText, const std::string& timeText, bool& Continue) = 0;
-  virtual void WriteFits(const WriterContext& context, const std::string& path, const std::string& dateText,
-                         const std::string& timeText, bool& Continue) = 0;
-  virtual void WriteFitsLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                               const std::string& dateText, const std::string& timeText, bool& Continue) = 0;
+  // Writes every file of the plan. Runs on worker threads, several at once, each with its own context:
+  // it must change nothing shared.
+  virtual PendingFrame Write(const WriterContext& context, const FramePlan& plan) = 0;
+  // Puts file `index` of `files` under its name, on the run's thread. False when `mode` is NoReplace
+  // and a file stood there: it is kept.
+  virtual bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) = 0;
+  // Whether the run asks before an existing file is replaced; writers that replace nothing ask nothing.
+  virtual bool AsksBeforeReplacing() const { return true; }
 };
 
-// The writers that write real files.
+// The writers that write real files: the PIC and FITS files of a frame in one pass over its rows,
+// each sample row computed once for both formats.
 class FileWriters : public FrameWriters {
  public:
-  void WritePic(const WriterContext& context, const std::string& path, const std::string& dateText,
-                const std::string& timeText, bool& Continue) override;
-  void WritePicLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                      const std::string& dateText, const std::string& timeText, bool& Continue) override;
-  void WriteFits(const WriterContext& context, const std::string& path, const std::string& dateText,
-                 const std::string& timeText, bool& Continue) override;
-  void WriteFitsLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                       const std::string& dateText, const std::string& timeText, bool& Continue) override;
+  PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
+  bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
 };
 
 }  // namespace vantelor

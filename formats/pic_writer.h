@@ -1,14 +1,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "formats/buffered_output.h"
+#include "formats/frame_plan.h"
+#include "formats/pic_header.h"
+#include "formats/sample_rows.h"
 #include "formats/writer_context.h"
 
 namespace vantelor {
 
-void WritePic(const WriterContext& context, const std::string& path, const std::string& dateText,
-               const std::string& timeText, bool& Continue);
-void WritePicLayers(const WriterContext& context, const std::string& path, const std::string& numberText,
-                     const std::string& dateText, const std::string& timeText, bool& Continue);
+// The PIC files of one frame: one file in colour modes 0 and 1, the red, green and blue files in mode 2,
+// at the plan's PIC paths. Rows arrive one at a time from the frame's shared samples.
+class PicFiles {
+ public:
+  // Checks that the frame fits the format and builds the headers; throws (RangeError) before any file
+  // exists.
+  PicFiles(const WriterContext& context, const FramePlan& plan);
+  // Creates the temporaries and writes the headers.
+  void Open();
+  void PutRow(const FrameSamples& samples);
+  // The complete files, not yet under their names.
+  std::vector<OutputFile> Finish();
+
+ private:
+  std::vector<std::string> paths_;
+  std::vector<PicHeader> headers_;
+  std::vector<BufferedOutput> outputs_;
+  std::vector<std::uint8_t> rowBytes_;
+};
 
 }  // namespace vantelor

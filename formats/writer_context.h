@@ -23,21 +23,11 @@ struct WriterSettings {
   std::optional<RationalSeconds> Exposure;
 };
 
-// The question every writer asks before it replaces its first file. It returns whether the writer goes
-// on; on No it has set Continue false. A false return with Continue still true means "keep the existing
-// files of this frame and go on with the next one".
-class OverwriteQuestion {
- public:
-  virtual ~OverwriteQuestion() = default;
-  virtual bool ConfirmOverwrite(const std::string& path, bool& Continue) = 0;
-};
-
-// Everything a writer call reads besides its arguments.
+// Everything a writer reads besides the frame's plan. A worker thread has a context of its own.
 struct WriterContext {
   const FrameState& Frame;
   const WriterSettings& Settings;
-  OverwriteQuestion& Overwrite;
-  // The local clock, for the conversion stamp in HISTORY.
+  // The local clock, for the conversion stamp in HISTORY. It may be called from several threads at once.
   std::function<CivilTime()> LocalClock = LocalNow;
   // The UTC clock, for DATE: the date the file is written, in UTC as FITS defines it.
   std::function<CivilTime()> UtcClock = UtcNow;

@@ -33,6 +33,17 @@ std::string TemporaryName(const std::string& folder, const std::string& name, un
   return folder + "." + TemporaryNamePart(name) + "." + suffix + ".part";
 }
 
+// Locks a new temporary as a live one, and tells whether `path` still names it. A run that removes
+// abandoned temporaries holds the lock while it removes one, so once the lock is ours the name stays.
+bool LockAsLive(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  struct stat byDescriptor{}, byName{};
+  return ::fstat(fd, &byDescriptor) == 0 && ::lstat(path.c_str(), &byName) == 0 &&
+         byDescriptor.st_dev == byName.st_dev && byDescriptor.st_ino == byName.st_ino;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
@@ -48,11 +59,18 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryName(folder, name, attempt);
     fd_ = CreateTemporary(temporaryPath_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, ticket_);
-    if (fd_ >= 0) break;
-    if (errno != EEXIST) {
+    if (fd_ < 0) {
+      if (errno == EEXIST) continue;
       temporaryPath_.clear();
       throw IoError::FromErrno(errno, true, path_);
     }
+    if (LockAsLive(fd_, temporaryPath_)) break;
+    // Another run took it for abandoned in the instant between its creation and its lock, and removed
+    // it: writing on would fill a file that no name reaches any more.
+    ::close(fd_);
+    fd_ = -1;
+    UnregisterTemporary(ticket_);
+    ticket_ = 0;
   }
   if (fd_ < 0) {
     temporaryPath_.clear();
@@ -60,7 +78,6 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   }
   // Held until the file is committed or removed, through a second descriptor that the commit's close
   // leaves open: the lock tells a later run that this temporary is not abandoned.
-  ::flock(fd_, LOCK_EX | LOCK_NB);
   lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
 }
 
@@ -122,12 +139,35 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   }
 }
 
-void OutputFile::Commit() {
+bool OutputFile::Commit(CommitMode mode) {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) ThrowErrno(errno, false);
-  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
-  temporaryPath_.clear();
+  if (mode == CommitMode::Replace) {
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
+    temporaryPath_.clear();
+    return true;
+  }
+  // Refusing to replace must be atomic: another run may create the same name at any moment.
+  if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+    temporaryPath_.clear();
+    return true;
+  }
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+    // A file system without renameat2: a hard link fails just as atomically on an existing name.
+    if (::link(temporaryPath_.c_str(), path_.c_str()) == 0) {
+      ::unlink(temporaryPath_.c_str());
+      temporaryPath_.clear();
+      return true;
+    }
+    err = errno;
+  }
+  if (err == EEXIST) {
+    Discard();
+    return false;
+  }
+  ThrowErrno(err, true);
 }
 
 void CommitAll(std::span<OutputFile> files) {

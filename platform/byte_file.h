@@ -7,6 +7,12 @@
 
 namespace vantelor {
 
+// How a commit treats a file that already stands under the final name.
+enum class CommitMode {
+  Replace,    // the complete file takes its place
+  NoReplace,  // the standing file is kept and the temporary removed; checked by the rename itself
+};
+
 // An output file that appears under its final name only when it is complete. It is written to a
 // temporary file in the same folder; Commit() renames it over the target. Without Commit() (an error,
 // an early return) the temporary is removed and an earlier file of that name is left as it was.
@@ -26,8 +32,10 @@ class OutputFile {
   // Writes all the bytes at `offset` from the start of the file, leaving the position of Write as it is
   // (for a header whose counts are known only at the end).
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  // Closes the temporary and renames it over the final path.
-  void Commit();
+  // Closes the temporary and renames it to the final path. With NoReplace, a file (or a link, even a
+  // dangling one) standing there is never replaced, even when it appears at the last moment: the
+  // temporary is removed and Commit returns false.
+  bool Commit(CommitMode mode = CommitMode::Replace);
 
   const std::string& Path() const { return path_; }
 

@@ -15,7 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth time util-linux
   fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev faketime
   desktop-file-utils dpkg-dev man-db
 )
 case "${1:-test}" in

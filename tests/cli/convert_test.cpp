@@ -107,6 +107,36 @@ TEST_F(ConvertCommandTest, OverwritePoliciesDecideAboutExistingFiles) {
   }
 }
 
+// With skip, a run over an earlier run's folder finishes it: each existing file is kept, each missing
+// one written, whichever layer or format it is.
+TEST_F(ConvertCommandTest, SkipKeepsEachExistingFileAndWritesEachMissingOne) {
+  const std::vector<std::uint8_t> earlier{7, 7};
+  struct Case {
+    const char* mode;
+    std::vector<std::string> existing;  // of frame 2; every other file is missing
+  };
+  const Case cases[] = {
+      {"mean", {"i2.pic"}},
+      {"mean", {"i2.fit"}},
+      {"rgb", {"i_r2.pic", "i_b2.fit"}},
+      {"rgb", {"i_g2.pic", "i_r2.fit", "i_g2.fit"}},
+  };
+  for (const Case& c : cases) {
+    for (const char* jobs : {"1", "4"}) {
+      SCOPED_TRACE(std::string(c.mode) + " -j " + jobs + " " + c.existing.front());
+      for (const std::string& name : OutFiles()) std::filesystem::remove(out_ / name);
+      for (const std::string& name : c.existing) testing::WriteFileBytes(out_ / name, earlier);
+      const CommandResult r = Convert(FilmAndOut() + " -q --overwrite skip --pic --fits 8 --mode " + c.mode + " -j " + jobs);
+      EXPECT_EQ(r.ExitCode, 0) << r.Err;
+      EXPECT_EQ(OutFiles().size(), std::string(c.mode) == "rgb" ? 18u : 6u);
+      for (const std::string& name : OutFiles()) {
+        const bool kept = std::find(c.existing.begin(), c.existing.end(), name) != c.existing.end();
+        EXPECT_EQ(testing::ReadFileBytes(out_ / name) == earlier, kept) << name;
+      }
+    }
+  }
+}
+
 TEST_F(ConvertCommandTest, DryRunListsTheFilesAndWritesNothing) {
   const CommandResult r = Convert(FilmAndOut() + " --dry-run --mode rgb --fits 8 --width 3");
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
@@ -129,6 +159,8 @@ TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
   EXPECT_EQ(Convert(FilmAndOut() + " --mode sepia").ExitCode, 2);
   EXPECT_EQ(Convert(FilmAndOut() + " --fits 12").ExitCode, 2);
   EXPECT_EQ(Convert(FilmAndOut() + " --obs-time 2001-02-30T00:00:00").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " --jobs 0").ExitCode, 2);
+  EXPECT_EQ(Convert(FilmAndOut() + " -j many").ExitCode, 2);
   r = Convert("--help");
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find("--overwrite"), std::string::npos);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "platform/dir_search.h"
 #include "platform/errors.h"
@@ -352,6 +355,84 @@ TEST_F(ConversionRunTest, DurationThatIsNoNumberStopsTheRunBeforeTheFirstFrame) 
   options_.IntervalText = "1/0";
   options_.ExposureText = "abc";
   EXPECT_EQ(Run(), RunOutcome::Completed);
+}
+
+// --- Frames on workers --------------------------------------------------------------------------------
+
+// What a run showed and left on disk, to be compared between job counts.
+struct RunRecord {
+  std::vector<std::string> Statuses;
+  std::vector<int> Progress;
+  std::vector<std::string> Questions;
+  std::string Error;
+  RunOutcome Outcome = RunOutcome::Refused;
+  std::map<std::string, std::vector<std::uint8_t>> Files;
+};
+
+class ConversionRunJobsTest : public ConversionRunTest {
+ protected:
+  RunRecord RunWith(int jobs, ExistingOutputs existing, const std::map<std::string, std::vector<std::uint8_t>>& before,
+                    std::deque<OverwriteAnswer> answers) {
+    for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : before) testing::WriteFileBytes(out_ / name, bytes);
+    RecordingHost host;
+    host.Answers = std::move(answers);
+    FileWriters writers;
+    FrameState frame;
+    RunRecord record;
+    try {
+      record.Outcome = RunConversion(options_, frame, host, writers, RunControl{jobs, existing},
+                                     [] { return CivilTime{2024, 5, 6, 7, 8, 9, 0}; });
+    } catch (const Error& e) {
+      record.Error = e.what();
+    }
+    record.Statuses = host.Statuses;
+    record.Progress = host.Progress;
+    record.Questions = host.Questions;
+    for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) {
+      record.Files[entry.path().filename()] = testing::ReadFileBytes(entry.path().string());
+    }
+    return record;
+  }
+};
+
+TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
+  for (int i = 1; i <= 9; ++i) AddFrame("img" + std::to_string(i) + ".bmp", 3 + i, 2);
+  options_.FitsOutput = true;
+  options_.FitsDepth = 16;
+  const std::vector<std::uint8_t> old{1, 2};
+  struct Case {
+    const char* What;
+    int Mode;
+    ExistingOutputs Existing;
+    std::map<std::string, std::vector<std::uint8_t>> Before;
+    std::deque<OverwriteAnswer> Answers;
+    bool BreakFrame5;
+  };
+  const Case cases[] = {
+      {"nothing there", 1, ExistingOutputs::Ask, {}, {}, false},
+      {"Yes then No", 1, ExistingOutputs::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
+       {OverwriteAnswer::Yes, OverwriteAnswer::No}, false},
+      {"All", 2, ExistingOutputs::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
+      {"keep", 2, ExistingOutputs::Keep, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
+      {"refuse", 0, ExistingOutputs::Refuse, {{"i6.fit", old}}, {}, false},
+      {"a broken frame", 1, ExistingOutputs::Ask, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    options_.ColourMode = c.Mode;
+    if (c.BreakFrame5) testing::WriteFileBytes(film_ / "img5.bmp", {'B', 'M'});
+    const RunRecord one = RunWith(1, c.Existing, c.Before, c.Answers);
+    const RunRecord four = RunWith(4, c.Existing, c.Before, c.Answers);
+    if (c.BreakFrame5) AddFrame("img5.bmp", 8, 2);
+    EXPECT_EQ(four.Statuses, one.Statuses);
+    EXPECT_EQ(four.Progress, one.Progress);
+    EXPECT_EQ(four.Questions, one.Questions);
+    EXPECT_EQ(four.Error, one.Error);
+    EXPECT_EQ(four.Outcome, one.Outcome);
+    EXPECT_EQ(four.Files, one.Files);
+    EXPECT_EQ(one.Error.empty(), !c.BreakFrame5);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "platform/errors.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/frame_writing.h"
+#include "tests/support/recording_host.h"
 
 namespace vantelor {
 namespace {
@@ -56,16 +58,16 @@ class ScratchFolder {
 enum class Answer { Yes, No, Skip };
 
 // Answers every question the same way and remembers what it was asked about.
-class RecordingQuestion : public OverwriteQuestion {
+class RecordingQuestion : public testing::RecordingHost {
  public:
-  bool ConfirmOverwrite(const std::string& path, bool& Continue) override {
+  OverwriteAnswer AskOverwrite(const std::string& path) override {
     Asked.push_back(path);
     switch (Reply) {
-      case Answer::Yes: Continue = true; return true;
-      case Answer::No: Continue = false; return false;
-      case Answer::Skip: return false;
+      case Answer::Yes: return OverwriteAnswer::Yes;
+      case Answer::No: return OverwriteAnswer::No;
+      case Answer::Skip: return OverwriteAnswer::Skip;
     }
-    return false;
+    return OverwriteAnswer::No;
   }
   Answer Reply = Answer::Yes;
   std::vector<std::string> Asked;
@@ -185,9 +187,12 @@ class FitsWriterTest : public ::testing::Test {
     frame.FrameHeight = height;
   }
 
-  void Fits(const std::string& path) { WriteFits(context, path, "2024-03-09", "21:05:07", Continue); }
+  void Fits(const std::string& path) { Write({path + ".fit"}); }
   void Layers(const std::string& path, const std::string& number) {
-    WriteFitsLayers(context, path, number, "2024-03-09", "21:05:07", Continue);
+    Write({path + "_r" + number + ".fit", path + "_g" + number + ".fit", path + "_b" + number + ".fit"});
+  }
+  void Write(std::vector<std::string> paths) {
+    Continue = testing::WriteAndCommit(context, testing::PlanFor({}, std::move(paths), "2024-03-09", "21:05:07"), question);
   }
 
   // New York just before its midnight: the UTC date is already the next day, so each slot shows its clock.
@@ -207,7 +212,7 @@ class FitsWriterTest : public ::testing::Test {
   int clockReads = 0;
   CivilTime localNow{2024, 3, 9, 23, 29, 58, 0};
   CivilTime utcNow{2024, 3, 10, 4, 29, 58, 0};
-  WriterContext context{frame, settings, question, [this] { return LocalClock(); }, [this] { return UtcClock(); }};
+  WriterContext context{frame, settings, [this] { return LocalClock(); }, [this] { return UtcClock(); }};
   bool Continue = true;
 };
 

@@ -22,6 +22,8 @@
 #include "platform/errors.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/frame_writing.h"
+#include "tests/support/recording_host.h"
 
 namespace vantelor {
 namespace {
@@ -33,17 +35,6 @@ using vantelor::testing::WriteFileBytes;
 
 constexpr const char* kDate = "2003-07-14";
 constexpr const char* kTime = "21:05:08";
-
-class MockOverwrite : public OverwriteQuestion {
- public:
-  MOCK_METHOD(bool, ConfirmOverwrite, (const std::string& path, bool& Continue), (override));
-};
-
-// The answer No: Continue cleared, the writer told to stop.
-bool AnswerNo(const std::string&, bool& Continue) {
-  Continue = false;
-  return false;
-}
 
 // The header as the PIC layout lays it out, built field by field from the layout table.
 struct HeaderFields {
@@ -125,7 +116,7 @@ class PicWriterTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  WriterContext Context() { return WriterContext{frame_, settings_, overwrite_}; }
+  WriterContext Context() { return WriterContext{frame_, settings_}; }
   std::string Out(const std::string& name) const { return (dir_ / name).string(); }
   // Every entry of the output folder, hidden temporaries included.
   std::set<std::string> Listing() const {
@@ -133,15 +124,18 @@ class PicWriterTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
     return names;
   }
-  void Pic(const std::string& name) { WritePic(Context(), Out(name), kDate, kTime, continue_); }
+  void Pic(const std::string& name) { Write({Out(name) + ".pic"}); }
   void Layers(const std::string& name, const std::string& number) {
-    WritePicLayers(Context(), Out(name), number, kDate, kTime, continue_);
+    Write({Out(name + "_r" + number + ".pic"), Out(name + "_g" + number + ".pic"), Out(name + "_b" + number + ".pic")});
+  }
+  void Write(std::vector<std::string> paths) {
+    continue_ = testing::WriteAndCommit(Context(), testing::PlanFor(std::move(paths), {}, kDate, kTime), host_);
   }
 
   fs::path dir_;
   FrameState frame_;
   WriterSettings settings_;
-  ::testing::StrictMock<MockOverwrite> overwrite_;
+  testing::RecordingHost host_;  // answers No when its answers run out
   bool continue_ = true;
 };
 
@@ -440,15 +434,17 @@ TEST(PicFileNameTest, NameIsThePartAfterTheLastSeparator) {
 TEST_F(PicWriterTest, AsksOnlyAboutAnExistingFile) {
   settings_.ColourMode = 1;
   FillPlainFrame(frame_, FrameFormat::Bit8, 2, 2, 10);
-  // StrictMock: no question while no file is there, nor for a folder of that name.
+  // No question while no file is there, nor for a folder of that name.
   Pic("new");
   fs::create_directory(Out("dir.pic"));
   EXPECT_THROW(Pic("dir"), IoError);
   EXPECT_TRUE(continue_);
+  EXPECT_TRUE(host_.Questions.empty());
 
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(Out("new.pic"), ::testing::_)).WillOnce(::testing::Return(true));
+  host_.Answers = {OverwriteAnswer::Yes};
   FillPlainFrame(frame_, FrameFormat::Bit8, 3, 1, 10);
   Pic("new");
+  EXPECT_EQ(host_.Questions, std::vector<std::string>{Out("new.pic")});
   EXPECT_EQ(fs::file_size(Out("new.pic")), 296u);  // replaced
   EXPECT_TRUE(continue_);
 }
@@ -458,14 +454,14 @@ TEST_F(PicWriterTest, NoLeavesTheFileAsItWas) {
   FillPlainFrame(frame_, FrameFormat::Bit8, 2, 2, 10);
   const Bytes earlier{'o', 'l', 'd'};
   WriteFileBytes(Out("kept.pic"), earlier);
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(Out("kept.pic"), ::testing::_)).WillOnce(AnswerNo);
+  host_.Answers = {OverwriteAnswer::No};
   Pic("kept");
   EXPECT_FALSE(continue_);
-  // A false answer stops the writer whatever Continue holds.
-  continue_ = true;
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(Out("kept.pic"), ::testing::_)).WillOnce(::testing::Return(false));
+  // Skip keeps the file too, and lets the run go on.
+  host_.Answers = {OverwriteAnswer::Skip};
   Pic("kept");
   EXPECT_TRUE(continue_);
+  EXPECT_EQ(host_.Questions, (std::vector<std::string>{Out("kept.pic"), Out("kept.pic")}));
   EXPECT_EQ(ReadFileBytes(Out("kept.pic")), earlier);
   EXPECT_EQ(Listing(), std::set<std::string>{"kept.pic"});
 }
@@ -483,16 +479,19 @@ TEST_F(PicWriterTest, LayersAskOnlyAboutTheRedFile) {
   // No about an existing red file: none of the three is created or changed.
   WriteFileBytes(Out("b_r1.pic"), earlier);
   WriteFileBytes(Out("b_b1.pic"), earlier);
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(Out("b_r1.pic"), ::testing::_)).WillOnce(AnswerNo);
+  EXPECT_TRUE(host_.Questions.empty());
+  host_.Answers = {OverwriteAnswer::No};
   Layers("b", "1");
+  EXPECT_EQ(host_.Questions, std::vector<std::string>{Out("b_r1.pic")});
   EXPECT_FALSE(continue_);
   EXPECT_EQ(ReadFileBytes(Out("b_r1.pic")), earlier);
   EXPECT_EQ(ReadFileBytes(Out("b_b1.pic")), earlier);
   EXPECT_EQ(Listing(), (std::set<std::string>{"a_r1.pic", "a_g1.pic", "a_b1.pic", "b_r1.pic", "b_b1.pic"}));
 
   // Yes: all three replaced.
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(Out("b_r1.pic"), ::testing::_)).WillOnce(::testing::Return(true));
+  host_.Answers = {OverwriteAnswer::Yes};
   Layers("b", "1");
+  EXPECT_EQ(host_.Questions.size(), 2u);
   for (const char* name : {"b_r1.pic", "b_g1.pic", "b_b1.pic"}) EXPECT_EQ(fs::file_size(Out(name)), 298u) << name;
 }
 
@@ -508,10 +507,9 @@ std::string ErrorOf(const std::function<void()>& write) {
 TEST_F(PicWriterTest, FailedCreationRaisesItsMessageAndLeavesNothing) {
   FillPlainFrame(frame_, FrameFormat::Bit24, 2, 2, 10);
   settings_.ColourMode = 1;
-  EXPECT_EQ(ErrorOf([&] { WritePic(Context(), Out("missing/i"), kDate, kTime, continue_); }), "Invalid filename");
+  EXPECT_EQ(ErrorOf([&] { Pic("missing/i"); }), "Invalid filename");
   settings_.ColourMode = 2;
-  EXPECT_EQ(ErrorOf([&] { WritePicLayers(Context(), Out("missing/i"), "", kDate, kTime, continue_); }),
-            "Invalid filename");
+  EXPECT_EQ(ErrorOf([&] { Layers("missing/i", ""); }), "Invalid filename");
   EXPECT_TRUE(Listing().empty());
 
   // A folder where the green file should go: the red file, already written, does not appear either.
@@ -528,7 +526,7 @@ TEST_F(PicWriterTest, DiskFullPartwayKeepsTheEarlierFiles) {
   const Bytes earlier{'o', 'l', 'd'};
   WriteFileBytes(Out("d.pic"), earlier);
   WriteFileBytes(Out("e_g.pic"), earlier);
-  EXPECT_CALL(overwrite_, ConfirmOverwrite(::testing::_, ::testing::_)).WillRepeatedly(::testing::Return(true));
+  host_.Answers = {OverwriteAnswer::All};
   // The limit falls within the fourth row.
   const rlim_t limit = 290 + 3 * 200 + 50;
   settings_.ColourMode = 1;

@@ -58,6 +58,39 @@ TEST(OutputFileTest, WithoutCommitLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_EQ(EntryCount(dir), 1u);
 }
 
+// A commit that must not replace keeps whatever stands under the name, a dangling link included.
+TEST(OutputFileTest, NoReplaceCommitKeepsAStandingFile) {
+  struct Case {
+    const char* what;
+    void (*Prepare)(const std::string& path);
+    bool committed;
+  };
+  const Case cases[] = {
+      {"nothing there", [](const std::string&) {}, true},
+      {"a file", [](const std::string& path) { testing::WriteFileBytes(path, {9, 9}); }, false},
+      {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("gone", path); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const std::string path = dir / "a.fit";
+    c.Prepare(path);
+    OutputFile file(path);
+    const std::uint8_t bytes[] = {1, 2, 3};
+    file.Write(bytes);
+    EXPECT_EQ(file.Commit(CommitMode::NoReplace), c.committed);
+    EXPECT_EQ(EntryCount(dir), 1u);  // no temporary either way
+    const auto status = std::filesystem::symlink_status(path);
+    if (c.committed) {
+      EXPECT_EQ(testing::ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
+    } else if (std::filesystem::is_symlink(status)) {
+      EXPECT_EQ(std::filesystem::read_symlink(path), "gone");
+    } else {
+      EXPECT_EQ(testing::ReadFileBytes(path), (std::vector<std::uint8_t>{9, 9}));
+    }
+  }
+}
+
 TEST(OutputFileTest, FailuresCarryTheMessageOfTheirCode) {
   testing::TempDir dir;
   mkdir((dir / "folder.fit").c_str(), 0755);

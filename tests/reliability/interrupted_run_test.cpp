@@ -34,8 +34,9 @@ class InterruptedRunTest : public ::testing::Test {
     });
     for (int i = 1; i <= kFrames; ++i) testing::WriteFileBytes(film_ / ("img" + std::to_string(i) + ".bmp"), frame);
   }
-  std::vector<std::string> Command() const {
-    return {VANTELOR_CONVERT, film_.Str(), "-o", out_.Str(), "-q", "--pic", "--fits", "8", "--overwrite", "all"};
+  std::vector<std::string> Command(int jobs = 1) const {
+    return {VANTELOR_CONVERT, film_.Str(), "-o",  out_.Str(),  "-q", "--pic", "--fits",
+            "8",              "--overwrite", "all", "--jobs", std::to_string(jobs)};
   }
   int FinalNames() const {
     int count = 0;
@@ -69,26 +70,34 @@ class InterruptedRunTest : public ::testing::Test {
 };
 
 TEST_F(InterruptedRunTest, KilledRunLeavesWholeFilesOnlyUnderFinalNames) {
-  for (const int killAfter : {10, 300, 900}) {
-    SCOPED_TRACE("killed after " + std::to_string(killAfter) + " files");
-    fs::remove_all(out_.Path());
-    fs::create_directory(out_.Path());
-    testing::ChildProcess child(Command());
-    while (child.Running() && FinalNames() < killAfter) std::this_thread::yield();
-    child.Kill(SIGKILL);
-    const testing::ChildResult r = child.Wait();
-    ASSERT_EQ(r.Signal, SIGKILL) << "the run ended before it could be killed";
-    int temporaries = 0;
-    ExpectOnlyWholeFilesAndHiddenTemporaries(temporaries);
-    EXPECT_LE(temporaries, 1);  // one file is open at a time
-    EXPECT_LT(FinalNames(), 2 * kFrames);
+  // A frame's PIC and FITS files are written side by side; with N jobs at most 2N frames are written
+  // ahead of the one being committed.
+  struct Case {
+    int Jobs;
+    int MostTemporaries;
+  };
+  for (const Case& c : {Case{1, 2}, Case{4, 2 * (2 * 4 + 1)}}) {
+    for (const int killAfter : {10, 300, 900}) {
+      SCOPED_TRACE(std::to_string(c.Jobs) + " jobs, killed after " + std::to_string(killAfter) + " files");
+      fs::remove_all(out_.Path());
+      fs::create_directory(out_.Path());
+      testing::ChildProcess child(Command(c.Jobs));
+      while (child.Running() && FinalNames() < killAfter) std::this_thread::yield();
+      child.Kill(SIGKILL);
+      const testing::ChildResult r = child.Wait();
+      ASSERT_EQ(r.Signal, SIGKILL) << "the run ended before it could be killed";
+      int temporaries = 0;
+      ExpectOnlyWholeFilesAndHiddenTemporaries(temporaries);
+      EXPECT_LE(temporaries, c.MostTemporaries);
+      EXPECT_LT(FinalNames(), 2 * kFrames);
 
-    // The next run replaces what is there and ends whole, removing the temporary the killed one left.
-    const testing::ChildResult again = testing::RunChild(Command());
-    ASSERT_EQ(again.ExitCode, 0) << again.Err;
-    EXPECT_EQ(FinalNames(), 2 * kFrames);
-    ExpectOnlyWholeFilesAndHiddenTemporaries(temporaries);
-    EXPECT_EQ(temporaries, 0);
+      // The next run replaces what is there and ends whole, removing the temporaries the killed one left.
+      const testing::ChildResult again = testing::RunChild(Command(c.Jobs));
+      ASSERT_EQ(again.ExitCode, 0) << again.Err;
+      EXPECT_EQ(FinalNames(), 2 * kFrames);
+      ExpectOnlyWholeFilesAndHiddenTemporaries(temporaries);
+      EXPECT_EQ(temporaries, 0);
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,9 @@ class RecordingHost : public RunHost {
   int Repaints = 0;
 };
 
-// Writers that record their calls and ask the overwrite question about the file they would write first.
+// Writers that write nothing and record each format's files of a frame as one call, made when the run
+// commits them, in the form of the writer operations of the run's table (WritePic with B + number
+// text, WritePicLayers with B and the number text apart, ...).
 class RecordingWriters : public FrameWriters {
  public:
   struct Call {
@@ -49,31 +54,32 @@ class RecordingWriters : public FrameWriters {
     FrameFormat Format = FrameFormat::Device;
   };
 
-  void WritePic(const WriterContext& c, const std::string& path, const std::string& d, const std::string& t,
-                bool& Continue) override {
-    Record(c, "WritePic", path, "", d, t, path + ".pic", Continue);
+  PendingFrame Write(const WriterContext& c, const FramePlan& plan) override {
+    PendingFrame pending;
+    pending.Pic.Paths = plan.PicPaths;
+    pending.Fits.Paths = plan.FitsPaths;
+    const std::lock_guard lock(mutex_);
+    for (const auto& [paths, single, layers] : {std::tuple{&plan.PicPaths, "WritePic", "WritePicLayers"},
+                                                std::tuple{&plan.FitsPaths, "WriteFits", "WriteFitsLayers"}}) {
+      if (paths->empty()) continue;
+      const bool three = paths->size() == 3;
+      written_[paths->front()] = {three ? layers : single, plan.Base + (three ? "" : plan.NumberText),
+                                  three ? plan.NumberText : "", plan.DateText, plan.TimeText,
+                                  c.Frame.CurrentFramePath, c.Frame.FrameWidth, c.Frame.CurrentFrame.Format()};
+    }
+    return pending;
   }
-  void WritePicLayers(const WriterContext& c, const std::string& path, const std::string& n, const std::string& d,
-                      const std::string& t, bool& Continue) override {
-    Record(c, "WritePicLayers", path, n, d, t, path + "_r" + n + ".pic", Continue);
-  }
-  void WriteFits(const WriterContext& c, const std::string& path, const std::string& d, const std::string& t,
-                 bool& Continue) override {
-    Record(c, "WriteFits", path, "", d, t, path + ".fit", Continue);
-  }
-  void WriteFitsLayers(const WriterContext& c, const std::string& path, const std::string& n, const std::string& d,
-                       const std::string& t, bool& Continue) override {
-    Record(c, "WriteFitsLayers", path, n, d, t, path + "_r" + n + ".fit", Continue);
+  bool Commit(PendingFiles& files, std::size_t index, CommitMode) override {
+    const std::lock_guard lock(mutex_);
+    if (index == 0) Calls.push_back(written_.at(files.Paths.front()));
+    return true;
   }
 
   std::vector<Call> Calls;
 
  private:
-  void Record(const WriterContext& c, const char* op, const std::string& path, const std::string& n,
-              const std::string& d, const std::string& t, const std::string& firstFile, bool& Continue) {
-    if (!c.Overwrite.ConfirmOverwrite(firstFile, Continue)) return;
-    Calls.push_back({op, path, n, d, t, c.Frame.CurrentFramePath, c.Frame.FrameWidth, c.Frame.CurrentFrame.Format()});
-  }
+  std::mutex mutex_;
+  std::map<std::string, Call> written_;  // by first path, until committed
 };
 
 }  // namespace vantelor::testing

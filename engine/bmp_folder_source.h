@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/frame_source.h"
+#include "frames/frame_loader.h"
+#include "platform/dir_search.h"
+
+namespace vantelor {
+
+// A film that is a folder of BMP files: the files whose names begin with the prefix and end in
+// ".bmp", in the folder search's order, each with its last-write time.
+class BmpFolderSource : public FrameSource {
+ public:
+  // Frames that the chosen outputs cannot take are refused from their headers, within `limits`.
+  BmpFolderSource(const std::string& filmFolder, const std::string& prefix, const FrameLimits& limits = {});
+
+  int FrameCount() const override { return static_cast<int>(files_.size()); }
+  const std::string& FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
+  UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
+  void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+
+ private:
+  std::string folder_;
+  std::vector<FoundFile> files_;
+  FrameLimits limits_;
+};
+
+}  // namespace vantelor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/conversion_options.h"
+#include "engine/obs_time.h"
+#include "formats/frame_plan.h"
+
+namespace vantelor {
+
+// Whether a file stands under an output name, so that writing there would replace it. Every decision
+// about existing outputs goes through this one test.
+bool OutputExists(const std::string& path);
+
+// The plan of one frame: its output paths for the chosen formats and colour mode, and its observation
+// texts, from the frame's recording time by the run's rule. `runIndex` counts the frames from 1. Throws ConvertError when FixedWidth is set and
+// NumberWidth is no integer.
+FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
+                    int runIndex, UnixNanos recordedTime);
+
+}  // namespace vantelor

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frames/frame_state.h"
+#include "frames/frame_view.h"
+#include "platform/date_time.h"
+
+namespace vantelor {
+
+// A film as the run sees it: a count of frames, each with a name, a recording time and a way to load
+// it. The run does not know which kind of film it has.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  virtual int FrameCount() const = 0;
+  // The name that the status line shows and the output names are made from. k counts from 0.
+  virtual const std::string& FrameName(int k) const = 0;
+  // When frame k was recorded, at the precision the film holds it (UT).
+  virtual UnixNanos RecordedTime(int k) const = 0;
+  // Loads frame k into `frame` for the colour mode, ready for sampling, and shows it through `view`.
+  // Called from several threads at once, each with its own frame and view.
+  virtual void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const = 0;
+};
+
+}  // namespace vantelor
