@@ -39,20 +39,7 @@ SerTicks SerTicksFromDateTime(DateTime value) {
 }
 
 CivilTime CivilFromSerTicks(SerTicks ticks) {
-  using namespace std::chrono;
-  const std::int64_t sinceUnix = ticks - kSerTicksAtUnixEpoch;
-  const std::int64_t days = FloorDiv(sinceUnix, kSerTicksPerDay);
-  const std::int64_t millis = (sinceUnix - days * kSerTicksPerDay) / kTicksPerMillisecond;
-  const year_month_day ymd{sys_days{std::chrono::days{days}}};
-  CivilTime t;
-  t.Year = static_cast<int>(ymd.year());
-  t.Month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  t.Day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  t.Hour = static_cast<int>(millis / 3'600'000);
-  t.Minute = static_cast<int>(millis / 60'000 % 60);
-  t.Second = static_cast<int>(millis / 1000 % 60);
-  t.Millisecond = static_cast<int>(millis % 1000);
-  return t;
+  return CivilFromUnixMillis(FloorDiv(ticks - kSerTicksAtUnixEpoch, kTicksPerMillisecond));
 }
 
 std::int64_t UnixNanosecondsFromSerTicks(SerTicks ticks) {
