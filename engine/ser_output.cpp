@@ -6,6 +6,7 @@
 #include "engine/path_text.h"
 #include "frames/samples.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace vantelor {
@@ -29,6 +30,18 @@ std::string FilmName(const std::string& filmPath) {
   std::string name = filmPath.substr(begin, end - begin);
   if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
   return name.empty() ? "film" : name;
+}
+
+// Whether two paths name the same file as far as their texts tell (separators and letter case aside).
+bool SamePathText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) {
+      return IsSeparator(c) ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
 }
 
 SerTicks TicksOf(const CivilTime& time) { return SerTicksFromCivil(time); }
@@ -65,6 +78,10 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, Fra
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
   const std::string path = SerOutputPath(options);
+  // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
+  if (SamePathText(path, options.FilmFolder)) {
+    throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
+  }
   // `skip` keeps an existing SER file whole rather than write one that would not replace it.
   if (commit.Asks() && commit.Existing() == ExistingOutputs::Keep && OutputExists(path)) return;
   switch (commit.Decide(path)) {

@@ -32,7 +32,8 @@ class RunSerOutput {
   };
 
   // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
-  // With `skip` an existing SER file is kept and none is written; with `never` the run stops.
+  // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
+  // SerError when the SER file would be the film itself.
   RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
                const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
 

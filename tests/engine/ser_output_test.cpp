@@ -197,6 +197,22 @@ TEST(SerOutputPathTest, NamesTheFileFromThePrefixOrTheFilm) {
   }
 }
 
+TEST_F(SerOutputTest, ASerFilmIsNeverReplacedByItsOwnCopy) {
+  options_.FilmFolder = out_ / "lune.ser";
+  options_.KeepFrameName = true;
+  testing::WriteFileBytes(options_.FilmFolder, {7});
+  FrameCommit commit(host_, writers_, ExistingOutputs::Ask);
+  host_.Answers = {OverwriteAnswer::All};
+  try {
+    RunSerOutput ser(options_, 3, writers_, commit, LocalClock, UtcClock);
+    ADD_FAILURE() << "the film's own name was taken";
+  } catch (const SerError& e) {
+    EXPECT_EQ(std::string(e.what()), "Le fichier SER de sortie serait le film lui-même : " + (out_ / "lune.ser"));
+  }
+  EXPECT_TRUE(host_.Questions.empty());
+  EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"lune.ser"});
+}
+
 // A host that makes a file appear under the SER file's name once the first frame is done, as another
 // run writing the same name would.
 class IntrudingHost : public RecordingHost {
