@@ -4,6 +4,31 @@
 #include "engine/frame_planning.h"
 
 namespace vantelor {
+namespace {
+
+void ListFile(std::FILE* out, const std::string& file) {
+  std::fprintf(out, "  %s%s\n", EscapeControls(file).c_str(), OutputExists(file) ? " (remplacé)" : "");
+}
+
+class DryRunSerFilm : public SerFilmFile {
+ public:
+  DryRunSerFilm(std::FILE* out, std::string path) : out_(out), path_(std::move(path)) {}
+  SerFramePart PutFrame(std::int64_t, const FrameState& frame) override {
+    return {frame.FrameWidth, frame.FrameHeight, nullptr};
+  }
+  void AddFrame(const SerFramePart&, SerTicks) override {}
+  bool Commit(CommitMode) override {
+    ListFile(out_, path_);
+    return true;
+  }
+  const std::string& Path() const override { return path_; }
+
+ private:
+  std::FILE* out_;
+  std::string path_;
+};
+
+}  // namespace
 
 PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) {
   PendingFrame pending;
@@ -13,9 +38,12 @@ PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) {
 }
 
 bool DryRunWriters::Commit(PendingFiles& files, std::size_t index, CommitMode) {
-  const std::string& file = files.Paths.at(index);
-  std::fprintf(out_, "  %s%s\n", EscapeControls(file).c_str(), OutputExists(file) ? " (remplacé)" : "");
+  ListFile(out_, files.Paths.at(index));
   return true;
+}
+
+std::unique_ptr<SerFilmFile> DryRunWriters::OpenSerFilm(const std::string& path, int, const SerWriterSettings&) {
+  return std::make_unique<DryRunSerFilm>(out_, path);
 }
 
 }  // namespace vantelor

@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "engine/bmp_folder_source.h"
@@ -9,6 +10,7 @@
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/ser_output.h"
 #include "frames/frame_loader.h"
 #include "frames/samples.h"
 #include "platform/text.h"
@@ -43,6 +45,7 @@ struct FrameWork {
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
+  SerFramePart Ser;
 };
 
 class Run {
@@ -61,6 +64,16 @@ class Run {
 
   bool Continue = true;
 
+  // Before the first frame: the SER file's one question, and its temporary.
+  void StartSer(int frameCount) {
+    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
+    Continue = ser_->Started() != RunSerOutput::Start::Stop;
+  }
+  // After the last frame.
+  void FinishSer() {
+    if (Continue && ser_) Continue = ser_->Finish();
+  }
+
   void OnThisThread(FrameState& frame) {
     for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
       FrameWork work = Plan(k);
@@ -69,6 +82,7 @@ class Run {
       source_.LoadFrame(k, frame, options_.ColourMode, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
+      if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
       Finish(k, work);
     }
   }
@@ -117,6 +131,7 @@ class Run {
       work.Pending.Pic.Paths = work.Plan.PicPaths;
       work.Pending.Pic.Error = std::current_exception();
     }
+    if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
     return work;
   }
 
@@ -126,6 +141,7 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
+    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
     Continue = commit_.Commit(work.Pending);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
@@ -138,6 +154,8 @@ class Run {
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
   FrameCommit commit_;
+  // Outlives the workers, who write into its file.
+  std::optional<RunSerOutput> ser_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
 };
@@ -160,11 +178,10 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   const BmpFolderSource source(options.FilmFolder, TrimText(options.InputPrefix), limits);
   Run run(options, source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
-  if (control.Jobs <= 1) {
-    run.OnThisThread(frame);
-  } else {
-    run.OnWorkers(control.Jobs);
-  }
+  run.StartSer(source.FrameCount());
+  if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
+  if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
+  run.FinishSer();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -7,7 +7,7 @@ namespace vantelor {
 bool FrameCommit::Commit(PendingFrame& frame) {
   for (PendingFiles* files : {&frame.Pic, &frame.Fits}) {
     if (files->Paths.empty()) continue;
-    switch (Decide(*files)) {
+    switch (Decide(files->Paths.front())) {
       case OverwriteDecision::StopRun: return false;
       case OverwriteDecision::SkipFrame: return true;
       case OverwriteDecision::Write:
@@ -18,13 +18,19 @@ bool FrameCommit::Commit(PendingFrame& frame) {
   return true;
 }
 
-OverwriteDecision FrameCommit::Decide(const PendingFiles& files) {
+// Only the first file of a format is looked at; the others of a layer set follow its answer.
+OverwriteDecision FrameCommit::Decide(const std::string& path) {
   if (!writers_.AsksBeforeReplacing() || existing_ == ExistingOutputs::Keep) return OverwriteDecision::Write;
-  // Only the first file is looked at; the others of a layer set follow its answer.
   if (existing_ == ExistingOutputs::Refuse) {
-    return OutputExists(files.Paths.front()) ? OverwriteDecision::StopRun : OverwriteDecision::Write;
+    return OutputExists(path) ? OverwriteDecision::StopRun : OverwriteDecision::Write;
   }
-  return question_.ConfirmOverwrite(files.Paths.front());
+  return question_.ConfirmOverwrite(path);
+}
+
+// Where a file must not be replaced, the rename itself refuses: another run may write the same name.
+CommitMode FrameCommit::ModeOfCommit() const {
+  return writers_.AsksBeforeReplacing() && existing_ != ExistingOutputs::Ask ? CommitMode::NoReplace
+                                                                               : CommitMode::Replace;
 }
 
 bool FrameCommit::CommitFiles(PendingFiles& files) {
@@ -37,8 +43,7 @@ bool FrameCommit::CommitFiles(PendingFiles& files) {
     if (!allKept) std::rethrow_exception(files.Error);
     return true;
   }
-  // Where a file must not be replaced, the rename itself refuses: another run may write the same name.
-  const CommitMode mode = asks && existing_ != ExistingOutputs::Ask ? CommitMode::NoReplace : CommitMode::Replace;
+  const CommitMode mode = ModeOfCommit();
   for (std::size_t i = 0; i < files.Paths.size(); ++i) {
     if (!writers_.Commit(files, i, mode) && !keep) return false;
   }

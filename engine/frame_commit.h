@@ -23,9 +23,14 @@ class FrameCommit {
 
   // False when the run stops at this frame (a No, or a file that must not be replaced).
   bool Commit(PendingFrame& frame);
+  // The overwrite decision about a file that would go to `path`, by the run's rule and question.
+  OverwriteDecision Decide(const std::string& path);
+  // How a decided file is put under its name.
+  CommitMode ModeOfCommit() const;
+  ExistingOutputs Existing() const { return existing_; }
+  bool Asks() const { return writers_.AsksBeforeReplacing(); }
 
  private:
-  OverwriteDecision Decide(const PendingFiles& files);
   bool CommitFiles(PendingFiles& files);
 
   RunOverwriteQuestion question_;

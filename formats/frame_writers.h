@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/frame_plan.h"
+#include "formats/ser_film_file.h"
 #include "formats/writer_context.h"
 #include "platform/byte_file.h"
 
@@ -37,6 +39,9 @@ class FrameWriters {
   virtual bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) = 0;
   // Whether the run asks before an existing file is replaced; writers that replace nothing ask nothing.
   virtual bool AsksBeforeReplacing() const { return true; }
+  // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
+  virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
+                                                   const SerWriterSettings& settings);
 };
 
 // The writers that write real files: the PIC and FITS files of a frame in one pass over its rows,

@@ -45,6 +45,20 @@ SerWriter::SerWriter(std::string path, SerWriterSettings settings)
 SerWriter::~SerWriter() = default;
 
 void SerWriter::AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill) {
+  CheckSize(width, height);
+  PutFrame(frames_, width, height, fill);
+  AddStamp(utcStamp);
+  ++frames_;
+}
+
+void SerWriter::AddFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp) {
+  CheckSize(width, height);
+  AddStamp(utcStamp);
+  ++frames_;
+}
+
+// The first frame sets the film's size and the header's times; every later one must match it.
+void SerWriter::CheckSize(std::int32_t width, std::int32_t height) {
   if (frames_ == 0) {
     SerHeader probe = header_;
     probe.Width = width;
@@ -55,32 +69,45 @@ void SerWriter::AppendFrame(std::int32_t width, std::int32_t height, SerTicks ut
     }
     header_.Width = width;
     header_.Height = height;
-    header_.DateTimeUtc = utcStamp;
-    header_.DateTime = utcStamp - settings_.UtcMinusLocal;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
-    buffer_.resize(std::max(kBufferSize, rowBytes));
   } else if (width != header_.Width || height != header_.Height) {
     throw SerError("Les images du film n'ont pas toutes la même taille (" + SizeText(header_.Width, header_.Height) +
                    ", puis " + SizeText(width, height) + ") : un fichier SER ne peut pas les réunir");
   }
   if (frames_ == std::numeric_limits<std::int32_t>::max()) throw SerError("Trop d'images pour un fichier SER");
-
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
-  for (std::int32_t row = 0; row < height; ++row) {
-    if (buffer_.size() - used_ < rowBytes) Flush();
-    fill(row, std::span<std::uint8_t>(buffer_).subspan(used_, rowBytes));
-    used_ += rowBytes;
-  }
-  AddStamp(utcStamp);
-  ++frames_;
 }
 
-void SerWriter::Flush() {
-  file_.Write(std::span<const std::uint8_t>(buffer_).first(used_));
-  used_ = 0;
+void SerWriter::PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, const RowFill& fill) {
+  SerHeader probe;
+  probe.Colour = header_.Colour;
+  probe.Width = width;
+  probe.Height = height;
+  if (index < 0 || index >= std::numeric_limits<std::int32_t>::max() || width < 1 || height < 1 ||
+      width > kSerMaxDimension || height > kSerMaxDimension || SerFrameBytes(probe) > kSerMaxFrameBytes) {
+    throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
+  }
+  const auto frameBytes = static_cast<std::uint64_t>(SerFrameBytes(probe));
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
+  // A buffer of each call's own, so that threads share none.
+  std::vector<std::uint8_t> buffer(std::max(kBufferSize, rowBytes));
+  std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(index) * frameBytes;
+  std::size_t used = 0;
+  for (std::int32_t row = 0; row < height; ++row) {
+    if (buffer.size() - used < rowBytes) {
+      file_.WriteAt(offset, std::span<const std::uint8_t>(buffer).first(used));
+      offset += used;
+      used = 0;
+    }
+    fill(row, std::span<std::uint8_t>(buffer).subspan(used, rowBytes));
+    used += rowBytes;
+  }
+  file_.WriteAt(offset, std::span<const std::uint8_t>(buffer).first(used));
 }
 
 void SerWriter::AddStamp(SerTicks stamp) {
+  if (frames_ == 0) {
+    header_.DateTimeUtc = stamp;
+    header_.DateTime = stamp - settings_.UtcMinusLocal;
+  }
   if (stampsHeld_ == kStampBlock) {
     if (!spill_) {
       spill_.reset(std::tmpfile());
@@ -92,7 +119,7 @@ void SerWriter::AddStamp(SerTicks stamp) {
   stamps_[stampsHeld_++] = stamp;
 }
 
-void SerWriter::WriteStamps() {
+void SerWriter::WriteStamps(std::uint64_t offset) {
   std::vector<std::uint8_t> bytes;
   if (spill_) {
     if (std::fflush(spill_.get()) != 0 || std::fseek(spill_.get(), 0, SEEK_SET) != 0) throw IoError(IoError::CodeForErrno(errno, false));
@@ -101,22 +128,23 @@ void SerWriter::WriteStamps() {
       const std::size_t got = std::fread(block.data(), sizeof(SerTicks), kStampBlock, spill_.get());
       if (got == 0) break;
       StoreStamps(std::span<const SerTicks>(block).first(got), bytes);
-      file_.Write(bytes);
+      file_.WriteAt(offset, bytes);
+      offset += bytes.size();
     }
     if (std::ferror(spill_.get())) throw IoError(IoError::CodeForErrno(errno, false));
   }
   StoreStamps(std::span<const SerTicks>(stamps_).first(stampsHeld_), bytes);
-  file_.Write(bytes);
+  file_.WriteAt(offset, bytes);
 }
 
-void SerWriter::Finish() {
+bool SerWriter::Finish(CommitMode mode) {
   if (frames_ == 0) throw SerError("Aucune image à écrire dans le fichier SER");
-  Flush();
-  WriteStamps();
   header_.FrameCount = frames_;
+  WriteStamps(kSerHeaderSize + static_cast<std::uint64_t>(frames_) * static_cast<std::uint64_t>(SerFrameBytes(header_)));
   file_.WriteAt(0, EncodeSerHeader(header_));
-  file_.Commit();
+  const bool committed = file_.Commit(mode);
   spill_.reset();
+  return committed;
 }
 
 void InterleaveLayers(std::span<const std::uint8_t> red, std::span<const std::uint8_t> green,

@@ -45,24 +45,32 @@ class SerWriter {
   // the size of the first: another size throws SerError, as does a size no SER file can hold. After any
   // throw (a refused size, a failed write, a throw from `fill`) the film is lost: destroy the writer.
   void AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill);
+
+  // The same in two steps, for frames written by several threads at once. PutFrame writes frame `index`
+  // (from 0) at its place, worked out from its own size; calls for different frames may run together,
+  // and with AddFrame. AddFrame then counts the frames in film order, each with its size (another size
+  // than the first's throws SerError: a frame put at a wrong place then never reaches a finished file)
+  // and its stamp. Finish takes only frames that were counted.
+  void PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, const RowFill& fill);
+  void AddFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp);
+
   std::int32_t FramesWritten() const { return frames_; }
   // Writes the trailer and the header with the frame count, and puts the file under its name. Throws
-  // SerError when no frame was appended, IoError when a write or the rename fails.
-  void Finish();
+  // SerError when no frame was appended, IoError when a write or the rename fails. False when `mode` is
+  // NoReplace and a file stood there: it is kept and ours removed.
+  bool Finish(CommitMode mode = CommitMode::Replace);
 
   const std::string& Path() const { return file_.Path(); }
 
  private:
+  void CheckSize(std::int32_t width, std::int32_t height);
   void AddStamp(SerTicks stamp);
-  void WriteStamps();
-  void Flush();
+  void WriteStamps(std::uint64_t offset);
 
   OutputFile file_;
   SerWriterSettings settings_;
   SerHeader header_;
   std::int32_t frames_ = 0;
-  std::vector<std::uint8_t> buffer_;
-  std::size_t used_ = 0;
   // Stamps not yet spilled, and the scratch file of those that were.
   static constexpr std::size_t kStampBlock = 512;
   std::array<SerTicks, kStampBlock> stamps_{};

@@ -63,7 +63,8 @@ class ParallelRunTest : public ::testing::Test {
     }
   }
   // Runs the same command at 1 and 8 jobs into two fresh copies of `before`: everything must agree.
-  void ExpectSameAtOneAndEightJobs(const fs::path& film, const std::string& args,
+  // Returns the files of the run on one job.
+  std::map<std::string, Bytes> ExpectSameAtOneAndEightJobs(const fs::path& film, const std::string& args,
                                    const std::map<std::string, Bytes>& before = {}, const std::string& input = "") {
     SCOPED_TRACE(film.string() + " " + args);
     CommandResult results[2];
@@ -85,6 +86,7 @@ class ParallelRunTest : public ::testing::Test {
       EXPECT_FALSE(testing::IsTemporaryName(name)) << name;
       EXPECT_TRUE(trees[1].count(name) != 0 && trees[1].at(name) == bytes) << name;
     }
+    return trees[0];
   }
 
   testing::ScopedConfigHome config_;
@@ -101,6 +103,23 @@ TEST_F(ParallelRunTest, SampleFilmGivesTheSameFilesAndLinesInEveryModeAndDepth) 
       ExpectSameAtOneAndEightJobs(film, std::string("--pic --fits ") + depth + " --mode " + mode);
     }
   }
+}
+
+// The SER file is put together in film order whoever wrote its frames: the same bytes in every mode,
+// with precise stamps, and the same stop at a frame of another size.
+TEST_F(ParallelRunTest, SerFileIsTheSameAtOneAndEightJobs) {
+  WriteFilm(24);
+  for (const char* mode : kModes) {
+    const auto files =
+        ExpectSameAtOneAndEightJobs(film_.Path(), std::string("-q --ser --pic --fits 8 --precise-time --mode ") + mode);
+    EXPECT_EQ(files.count("i.ser"), 1u);
+  }
+  const auto alone = ExpectSameAtOneAndEightJobs(film_.Path(), "-q --ser --no-pic --no-fits --overwrite all",
+                                                 {{"i.ser", {'o', 'l', 'd'}}});
+  EXPECT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone.at("i.ser").size(), 178u + 24u * 9u * 5u + 24u * 8u);
+  testing::WriteFileBytes(film_ / FrameName(13), testing::EncodeBmp24(9, 6, [](int, int) { return Colour{1, 2, 3}; }));
+  EXPECT_EQ(ExpectSameAtOneAndEightJobs(film_.Path(), "-q --ser --fits 8").count("i.ser"), 0u);
 }
 
 TEST_F(ParallelRunTest, BmpCorpusGivesTheSameFilesLinesAndErrors) {

@@ -764,6 +764,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.ProgressBar1->value(), 3);
   }
 
+  void formatSerWritesTheWholeFilmIntoOneFile() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img10.bmp"}, 8, 6);
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox7, Qt::LeftButton);  // format SER as well as PIC
+    form.Button1->click();
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, QStringList({"i.ser", "i1.pic", "i10.pic", "i2.pic"}));
+    // Header, three 8 x 6 mono frames, three stamps.
+    QCOMPARE(QFileInfo(out + "/i.ser").size(), qint64{178 + 3 * 8 * 6 + 3 * 8});
+
+    // Again: the SER file is asked about first, once; No stops the run before any frame.
+    form.Answers = {OverwriteAnswer::No};
+    form.Button1->click();
+    QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i.ser").toStdString()});
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(form.ProgressBar1->value(), 0);
+  }
+
   void closeDuringARunWaitsForItsEnd() {
     // The window repaints during a run; a close request arriving then must not release the frame.
     class ClosingForm : public TestForm {

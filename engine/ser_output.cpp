@@ -1,0 +1,109 @@
+#include "engine/ser_output.h"
+
+#include <cctype>
+
+#include "engine/frame_planning.h"
+#include "engine/path_text.h"
+#include "frames/samples.h"
+#include "platform/dir_search.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace vantelor {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
+
+bool EndsWithSerExtension(const std::string& name) {
+  if (name.size() <= 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".ser";
+}
+
+// The last part of the film's path, without a SER film's extension.
+std::string FilmName(const std::string& filmPath) {
+  std::size_t end = filmPath.size();
+  while (end > 0 && IsSeparator(filmPath[end - 1])) --end;
+  std::size_t begin = end;
+  while (begin > 0 && !IsSeparator(filmPath[begin - 1])) --begin;
+  std::string name = filmPath.substr(begin, end - begin);
+  if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
+  return name.empty() ? "film" : name;
+}
+
+// Whether two paths name the same file as far as their texts tell (separators and letter case aside).
+bool SamePathText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) {
+      return IsSeparator(c) ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+SerTicks TicksOf(const CivilTime& time) { return SerTicksFromCivil(time); }
+
+// UTC minus local time, to the minute: the two clocks are read a moment apart.
+SerTicks UtcMinusLocal(const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock) {
+  constexpr SerTicks minute = 60 * kSerTicksPerSecond;
+  const SerTicks difference = TicksOf(utcClock()) - TicksOf(localClock());
+  const SerTicks half = difference >= 0 ? minute / 2 : -minute / 2;
+  return (difference + half) / minute * minute;
+}
+
+}  // namespace
+
+std::string SerOutputPath(const ConversionOptions& options) {
+  const std::string prefix = TrimText(options.OutputPrefix);
+  const std::string name = options.KeepFrameName || prefix.empty() ? FilmName(options.FilmFolder) : prefix;
+  return AddBackslash(options.OutputFolder) + name + ".ser";
+}
+
+SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime) {
+  if (preciseTime) return SerTicksFromUnixNanoseconds(obsTime);
+  // The texts round to the millisecond, then drop the milliseconds.
+  const std::int64_t millis = RoundToMillis(obsTime);
+  const std::int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
+  return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000);
+}
+
+RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers,
+                           FrameCommit& commit, const std::function<CivilTime()>& localClock,
+                           const std::function<CivilTime()>& utcClock)
+    : precise_(options.PreciseTime), mode_(commit.ModeOfCommit()) {
+  const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
+                         options.ColourMode == kModeLayers;
+  if (!options.SerOutput || !knownMode || frameCount <= 0) return;
+  const std::string path = SerOutputPath(options);
+  // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
+  if (SamePathText(path, options.FilmFolder)) {
+    throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
+  }
+  // `skip` keeps an existing SER file whole rather than write one that would not replace it.
+  if (commit.Asks() && commit.Existing() == ExistingOutputs::Keep && OutputExists(path)) return;
+  switch (commit.Decide(path)) {
+    case OverwriteDecision::StopRun: start_ = Start::Stop; return;
+    case OverwriteDecision::SkipFrame: return;
+    case OverwriteDecision::Write: break;
+  }
+  keptCountsAsStop_ = commit.Existing() == ExistingOutputs::Refuse;
+  SerWriterSettings settings;
+  settings.Observer = options.Observer;
+  settings.Instrument = options.Instrument;
+  settings.Telescope = options.Telescope;
+  settings.UtcMinusLocal = UtcMinusLocal(localClock, utcClock);
+  file_ = writers.OpenSerFilm(path, options.ColourMode, settings);
+  start_ = Start::Write;
+}
+
+bool RunSerOutput::Finish() {
+  if (!file_) return true;
+  const bool committed = file_->Commit(mode_);
+  file_.reset();
+  return committed || !keptCountsAsStop_;
+}
+
+}  // namespace vantelor

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/conversion_options.h"
+#include "engine/frame_commit.h"
+#include "formats/frame_writers.h"
+#include "platform/date_time.h"
+
+namespace vantelor {
+
+// The SER file of a run: the output prefix with ".ser" in the output folder ("i.ser"); with "keep
+// name", or an empty prefix, the film's own name (its folder's last part, a film file's name without
+// its extension).
+std::string SerOutputPath(const ConversionOptions& options);
+
+// A frame's trailer stamp: its observation time to the tick with precise time, else the second that
+// the status line and the texts show.
+SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
+
+// The whole film in one SER file, beside the frames' own files. Asked about once, before the first
+// frame; built as a temporary and put under its name only when every frame of the film is in it, so
+// that a stop or an error leaves no SER file (and any earlier one as it was).
+class RunSerOutput {
+ public:
+  enum class Start {
+    Write,  // the SER file is being written
+    None,   // no SER file in this run: not asked for, an empty film, or an existing one kept
+    Stop,   // the answer No, or `never` on an existing SER file: the run converts nothing
+  };
+
+  // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
+  // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
+  // SerError when the SER file would be the film itself.
+  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
+               const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
+
+  Start Started() const { return start_; }
+  bool Writing() const { return file_ != nullptr; }
+
+  // On a worker: writes the frame's samples at its place in the file. Raises nothing.
+  SerFramePart Put(int k, const FrameState& frame) { return file_->PutFrame(k, frame); }
+  // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
+  // SER error (another size than the first frame's, a failed write).
+  void Add(const SerFramePart& part, UnixNanos obsTime) { file_->AddFrame(part, SerStampOf(obsTime, precise_)); }
+  // After the last frame: the trailer, the count, the commit. False when the run must end interrupted
+  // (`never`, and a SER file appeared meanwhile under the name).
+  bool Finish();
+
+ private:
+  Start start_ = Start::None;
+  bool precise_ = false;
+  CommitMode mode_ = CommitMode::Replace;
+  bool keptCountsAsStop_ = false;
+  std::unique_ptr<SerFilmFile> file_;
+};
+
+}  // namespace vantelor
