@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "frames/ser_frame_loader.h"
 #include "formats/frame_writers.h"
 #include "platform/ser_time.h"
+#include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
@@ -29,59 +28,12 @@ namespace vantelor {
 namespace {
 
 using Samples = std::vector<std::uint16_t>;
+using testing::FitsRead;
+using testing::HasAstropy;
 using testing::SerSpec;
 
 constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
 constexpr std::int64_t kFileTime = 983739912;          // 2001-03-04 21:05:12 UTC
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kFitsVerify = "/usr/bin/fitsverify";
-
-std::string Output(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int s = pclose(pipe);
-  if (status != nullptr) *status = s;
-  return out;
-}
-
-bool HasAstropy() {
-  int status = -1;
-  Output(std::string(kPython) + " -c 'import astropy.io.fits'", &status);
-  return access(kPython, X_OK) == 0 && status == 0;
-}
-
-// What astropy reads: the asked keywords' values and every sample, first row of the file first.
-struct FitsRead {
-  std::map<std::string, std::string> Cards;
-  std::string Bitpix;
-  std::vector<long> Data;
-};
-
-FitsRead ReadFits(const std::string& path, const std::vector<std::string>& keywords) {
-  std::string command = std::string(kPython) + " " VANTELOR_SOURCE_DIR "/tests/formats/read_fits.py '" + path + "'";
-  for (const std::string& k : keywords) command += " " + k;
-  std::istringstream lines(Output(command));
-  FitsRead read;
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const std::string value = line.substr(eq + 1);
-    if (key == "DATA") {
-      std::istringstream values(value);
-      for (long v; values >> v;) read.Data.push_back(v);
-    } else if (key == "BITPIX") {
-      read.Bitpix = value;
-    } else {
-      read.Cards[key] = value;
-    }
-  }
-  return read;
-}
-
 // The samples of a PIC file, low byte first, after its 290-byte header.
 std::vector<long> PicSamples(const std::string& path) {
   const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
@@ -202,7 +154,7 @@ TEST_P(SerFilmSamplesTest, GoIntoPicAndFitsAsTheDepthAsks) {
   if (!c.Bayer.empty()) keywords.push_back("BAYERPAT");
   for (const auto& [name, samples] : c.Fits) {
     const std::string path = out_ / name;
-    FitsRead read = ReadFits(path, keywords);
+    FitsRead read = testing::ReadFitsWithAstropy(path, keywords);
     EXPECT_EQ(read.Bitpix, std::to_string(c.FitsDepth)) << name;
     EXPECT_EQ(read.Data, samples) << name;
     EXPECT_EQ(read.Cards["DATAMAX"], std::to_string(c.DataMax)) << name;
@@ -214,10 +166,7 @@ TEST_P(SerFilmSamplesTest, GoIntoPicAndFitsAsTheDepthAsks) {
     if (!c.Bayer.empty()) {
       EXPECT_EQ(read.Cards["BAYERPAT"], c.Bayer) << name;
     }
-    if (access(kFitsVerify, X_OK) == 0) {
-      const std::string report = Output(std::string(kFitsVerify) + " -q '" + path + "'");
-      EXPECT_NE(report.find("OK:"), std::string::npos) << name << ": " << report;
-    }
+    EXPECT_EQ(testing::FitsVerifyProblems(path), "") << name;
   }
   for (const auto& [name, samples] : c.Pic) {
     EXPECT_EQ(PicSamples(out_ / name), samples) << name;
@@ -308,8 +257,8 @@ TEST_F(SerFilmTest, PreciseTimeTakesEachTrailerStampToTheMillisecond) {
   options_.PicOutput = false;
   options_.PreciseTime = true;
   ASSERT_EQ(RunFiles(), RunOutcome::Completed);
-  EXPECT_EQ(ReadFits(out_ / "i1.fit", {"DATE-OBS"}).Cards["DATE-OBS"], "2022-09-28T22:13:20.123");
-  EXPECT_EQ(ReadFits(out_ / "i2.fit", {"DATE-OBS"}).Cards["DATE-OBS"], "2022-09-28T22:13:21.000");
+  EXPECT_EQ(testing::ReadFitsWithAstropy(out_ / "i1.fit", {"DATE-OBS"}).Cards["DATE-OBS"], "2022-09-28T22:13:20.123");
+  EXPECT_EQ(testing::ReadFitsWithAstropy(out_ / "i2.fit", {"DATE-OBS"}).Cards["DATE-OBS"], "2022-09-28T22:13:21.000");
 }
 
 TEST_F(SerFilmTest, WithoutTrailerFramesTakeTheFileTimeOrTheTypedTime) {
