@@ -82,7 +82,8 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
     put(IntegerCard("BZERO", 32768));
     put(IntegerCard("BSCALE", 1));
   }
-  if (const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view(); !pattern.empty()) {
+  const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
+  if (!pattern.empty()) {
     put(TextCard("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
     put(TextCard("ROWORDER", "BOTTOM-UP"));
   }

@@ -91,9 +91,9 @@ TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
   }
   const std::string film = WriteFilm(rgb);
   testing::TempDir oneJob;
-  ASSERT_EQ(testing::RunChild({VANTELOR_CONVERT, film, "-o", oneJob.Str(), "-q", "--mode", "rgb", "--fits", "16", "-j", "1"})
-                .ExitCode,
-            0);
+  const std::vector<std::string> oneJobArgs{VANTELOR_CONVERT, film, "-o", oneJob.Str(), "-q",
+                                            "--mode", "rgb", "--fits", "16", "-j", "1"};
+  ASSERT_EQ(testing::RunChild(oneJobArgs).ExitCode, 0);
   const ChildResult r = Convert(film, {"-q", "--mode", "rgb", "--fits", "16", "-j", "4"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   const std::vector<std::string> names = testing::NamesIn(oneJob.Path());

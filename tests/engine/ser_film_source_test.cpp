@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -127,8 +128,8 @@ std::vector<SampleCase> SampleCases() {
        {{"i_r1.pic", {12, 15, 65535, 3, 6, 9}}, {"i_g1.pic", {11, 14, 17, 2, 5, 8}},
         {"i_b1.pic", {60000, 13, 16, 1, 4, 7}}},
        65535, 65535, ""},
-      {"Rgb10MeanOfTheDeepPlanes", Spec(100, 10, 3, 2, {{1023, 1023, 1022, 0, 0, 2, 3, 4, 5, 9, 9, 9, 0, 0, 0, 100, 200, 301}}),
-       1, 16, {{"i1.fit", {9, 0, 200, 1022, 0, 4}}}, {{"i1.pic", {9, 0, 200, 1022, 0, 4}}}, 1023, 1023, ""},
+      {"Rgb10MeanOfTheDeepPlanes",
+       Spec(100, 10, 3, 2, {{1023, 1023, 1022, 0, 0, 2, 3, 4, 5, 9, 9, 9, 0, 0, 0, 100, 200, 301}}), 1, 16, {{"i1.fit", {9, 0, 200, 1022, 0, 4}}}, {{"i1.pic", {9, 0, 200, 1022, 0, 4}}}, 1023, 1023, ""},
       // An even height: the bottom row, which comes first, holds the pattern's second row.
       {"BayerRggbRawWithItsPattern", Spec(8, 8, 3, 2, {{10, 20, 30, 40, 50, 60}}), 1, 8,
        {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "GBRG"},
@@ -212,7 +213,8 @@ TEST_F(SerFilmTest, EightBitSerGivesTheBytesOfTheEqualBmpFilm) {
         std::vector<std::uint8_t> fromSer = testing::ReadFileBytes(serOut / name);
         std::vector<std::uint8_t> fromBmp = testing::ReadFileBytes(bmpOut / name);
         ASSERT_GT(fromBmp.size(), headerSize) << name;
-        fromSer.erase(fromSer.begin(), fromSer.begin() + static_cast<std::ptrdiff_t>(std::min(headerSize, fromSer.size())));
+        const std::size_t serHeader = std::min(headerSize, fromSer.size());
+        fromSer.erase(fromSer.begin(), fromSer.begin() + static_cast<std::ptrdiff_t>(serHeader));
         fromBmp.erase(fromBmp.begin(), fromBmp.begin() + static_cast<std::ptrdiff_t>(headerSize));
         EXPECT_EQ(fromSer, fromBmp) << name << " in mode " << mode << " at " << depth << " bits";
         ++compared;
@@ -220,6 +222,28 @@ TEST_F(SerFilmTest, EightBitSerGivesTheBytesOfTheEqualBmpFilm) {
       EXPECT_EQ(compared, mode == 2 ? 6 : 2);
     }
   }
+}
+
+// Siril 1.0.6 reads a PIC file ("load in.pic", "save out") and saves it as FITS, its first row the first
+// stored row. It reads PIC samples as signed 16-bit values, so depths up to 15 bits come back whole.
+std::vector<long> ReadPicWithSiril(const std::string& pic, const std::filesystem::path& work) {
+  std::filesystem::create_directories(work / "home");
+  std::filesystem::copy_file(pic, work / "in.pic");
+  const std::string script = "printf 'requires 1.0.0\\nload in.pic\\nsave out\\n'";
+  const std::string run = "cd '" + work.string() + "' && " + script + " | HOME='" + (work / "home").string() +
+                          "' siril-cli -d '" + work.string() + "' -s - >siril.log 2>&1";
+  if (std::system(run.c_str()) != 0) return {};
+  return testing::ReadFitsWithAstropy(work / "out.fit").Data;
+}
+
+TEST_F(SerFilmTest, SirilReadsTheDeepSamplesOfThePicFiles) {
+  if (std::system("command -v siril-cli >/dev/null 2>&1") != 0) GTEST_SKIP() << "siril-cli is not installed";
+  if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  UseFilm(Spec(100, 12, 2, 2, {{4095, 0, 1, 2, 3, 4, 100, 200, 300, 4000, 2048, 7}}));
+  options_.ColourMode = 2;
+  ASSERT_EQ(RunFiles(), RunOutcome::Completed);
+  EXPECT_EQ(ReadPicWithSiril(out_ / "i_r1.pic", film_.Path() / "r"), (std::vector<long>{100, 4000, 4095, 2}));
+  EXPECT_EQ(ReadPicWithSiril(out_ / "i_b1.pic", film_.Path() / "b"), (std::vector<long>{300, 7, 1, 4}));
 }
 
 // --- Names, stamps, refusals -------------------------------------------------------------------------
@@ -306,8 +330,9 @@ TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefused) {
     testing::RecordingHost host;
     FileWriters files;
     EXPECT_EQ(RunConversion(options_, frame_, host, files), RunOutcome::Refused);
-    EXPECT_EQ(host.Messages, (std::vector<std::string>{
-                                 "Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs"}));
+    const std::string refusal =
+        "Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs";
+    EXPECT_EQ(host.Messages, std::vector<std::string>{refusal});
     EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
   }
 }

@@ -20,8 +20,8 @@ bool HasAstropy() {
 }
 
 FitsRead ReadFitsWithAstropy(const std::string& path, const std::vector<std::string>& keywords) {
-  std::string command =
-      std::string(kPython) + " " + ShellQuote(VANTELOR_SOURCE_DIR "/tests/formats/read_fits.py") + " " + ShellQuote(path);
+  const std::string script = VANTELOR_SOURCE_DIR "/tests/formats/read_fits.py";
+  std::string command = std::string(kPython) + " " + ShellQuote(script) + " " + ShellQuote(path);
   for (const std::string& k : keywords) command += " " + k;
   const CommandResult result = RunCommand(command);
   FitsRead read;
