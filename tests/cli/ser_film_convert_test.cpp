@@ -178,17 +178,19 @@ TEST_F(SerFilmConvertTest, TwoThousandFramesConvertInFlatMemory) {
     std::string name = std::to_string(frames);
     name.append(".ser");
     const std::string film = film_ / name;
-    testing::WriteFileBytes(film, testing::EncodeSer(Mono16(64, 48, frames, true)));
+    testing::WriteFileBytes(film, testing::EncodeSer(Mono16(96, 64, frames, true)));
     const ChildResult r = testing::RunChild({VANTELOR_CONVERT, film, "-o", out.Str(), "-q", "--pic", "--fits", "16"},
                                             testing::ChildOptions().WithPeak().WithSmallSanitizerQuarantine());
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(testing::NamesIn(out.Path()).size(), 2u * static_cast<std::size_t>(frames));
+    std::filesystem::remove(film);
     return r.MaxRssKiB;
   };
   const long small = peakFor(200);
   const long large = peakFor(2000);
-  // 1,800 more frames of 6 KiB each: a frame kept per frame would add over 10 MiB.
-  EXPECT_LT(large - small, 2 * 1024) << "peak KiB: " << small << " for 200 frames, " << large << " for 2,000";
+  // 1,800 more frames of 12 KiB each: a frame kept per frame would add over 20 MiB; the sanitizer
+  // build's allocator alone moves the peak by a few MiB.
+  EXPECT_LT(large - small, 8 * 1024) << "peak KiB: " << small << " for 200 frames, " << large << " for 2,000";
   std::printf("peak resident size: %ld KiB for 200 SER frames, %ld KiB for 2,000\n", small, large);
 }
 
