@@ -17,7 +17,7 @@ class BmpFolderSource : public FrameSource {
   BmpFolderSource(const std::string& filmFolder, const std::string& prefix, const FrameLimits& limits = {});
 
   int FrameCount() const override { return static_cast<int>(files_.size()); }
-  const std::string& FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
+  std::string FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/bmp_folder_source.h"
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
@@ -12,6 +11,7 @@
 #include "engine/ordered_pipeline.h"
 #include "engine/ser_output.h"
 #include "frames/frame_loader.h"
+#include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
 #include "platform/text.h"
 
@@ -169,14 +169,15 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   const int frameCount = ScanFilm(options, frame, host);
   ShowCurrentFrame(frame, options.ColourMode, host, limits);
 
-  const FrameFormat firstFormat = frame.CurrentFrame.Format();
-  if (options.ColourMode == kModeLayers && firstFormat != FrameFormat::Bit24 && firstFormat != FrameFormat::Bit32) {
+  if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
     host.ShowMessage("Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
   }
 
-  const BmpFolderSource source(options.FilmFolder, TrimText(options.InputPrefix), limits);
-  Run run(options, source, host, writers, control, std::move(localClock), std::move(utcClock));
+  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
+  ConversionOptions runOptions = options;
+  runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
+  Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
   run.StartSer(source.FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);

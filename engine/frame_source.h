@@ -16,12 +16,15 @@ class FrameSource {
   virtual ~FrameSource() = default;
   virtual int FrameCount() const = 0;
   // The name that the status line shows and the output names are made from. k counts from 0.
-  virtual const std::string& FrameName(int k) const = 0;
+  virtual std::string FrameName(int k) const = 0;
   // When frame k was recorded, at the precision the film holds it (UT).
   virtual UnixNanos RecordedTime(int k) const = 0;
   // Loads frame k into `frame` for the colour mode, ready for sampling, and shows it through `view`.
   // Called from several threads at once, each with its own frame and view.
   virtual void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // What the frame names hold before their number, for the output names: the typed input prefix for
+  // a folder's frames.
+  virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
 };
 
 }  // namespace vantelor

@@ -30,9 +30,26 @@ inline void StoreBigEndian16(std::uint8_t* out, std::uint8_t value) {
   out[1] = value;
 }
 
-// The 21 cards of a header. `dataMax` is the highest sample value the data can hold (63 or 255).
+// Unsigned 16-bit samples as FITS BITPIX 16 integers, by the standard's offset of 32768 (BZERO):
+// most significant byte first.
+inline void StoreOffsetBigEndian16(std::uint8_t* out, DeepSample value) {
+  const auto stored = static_cast<std::uint16_t>(value ^ 0x8000u);
+  out[0] = static_cast<std::uint8_t>(stored >> 8);
+  out[1] = static_cast<std::uint8_t>(stored);
+}
+
+// A Bayer pattern names the colours of the first two pixels of the first two rows. Our FITS rows run
+// from the bottom scan line up, so for a frame of even height the pattern's rows trade places.
+std::string PatternFromBottomRow(std::string_view topDownPattern, int height) {
+  std::string pattern(topDownPattern);
+  if (height % 2 == 0 && pattern.size() == 4) pattern = pattern.substr(2, 2) + pattern.substr(0, 2);
+  return pattern;
+}
+
+// The 21 cards of a header, and the cards of deep samples, of a Bayer frame and of precise time
+// between the 20th and END. `dataMax` is the highest sample value the data can hold.
 FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText, const std::string& timeText,
-                       int dataMax, std::string_view pixelMeaning) {
+                       int dataMax, std::string_view pixelMeaning, bool offsetSamples) {
   const WriterSettings& settings = context.Settings;
   const FrameState& frame = context.Frame;
   FitsHeader header;
@@ -61,6 +78,15 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   const CivilTime now = context.LocalClock();
   put("HISTORY   FITS Convertion by Vantelor  " + FormatDate(now) + " " + FormatTime(now));
   put(pixelMeaning);
+  if (offsetSamples) {
+    put(IntegerCard("BZERO", 32768));
+    put(IntegerCard("BSCALE", 1));
+  }
+  const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
+  if (!pattern.empty()) {
+    put(TextCard("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
+    put(TextCard("ROWORDER", "BOTTOM-UP"));
+  }
   if (settings.PreciseTime) {
     for (const std::string& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) put(card);
   }
@@ -83,8 +109,12 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
     : paths_(plan.FitsPaths), bytesPerSample_(context.Settings.FitsDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
   CheckFrameBounds(frame);
+  // A deep frame's samples go whole into 16-bit files, their top 8 bits into 8-bit ones.
+  const int depth = SampleDepth(frame, context.Settings.ColourMode);
+  const bool deep16 = depth > 8 && bytesPerSample_ == 2;
+  const int fullScale = deep16 ? (1 << depth) - 1 : 255;
   if (paths_.size() == 3) {
-    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 255, kRedMeaning);
+    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, fullScale, kRedMeaning, deep16);
     headers_.push_back(header);
     PutCard(header, kPixelMeaningSlot, kGreenMeaning);
     headers_.push_back(header);
@@ -93,7 +123,8 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
   } else if (!paths_.empty()) {
     const bool mono = context.Settings.ColourMode == kModeMono;
     headers_.push_back(
-        BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : 255, mono ? kMonoMeaning : kMeanMeaning));
+        BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : fullScale, mono ? kMonoMeaning : kMeanMeaning,
+                    deep16));
   }
   rowBytes_.assign(static_cast<std::size_t>(bytesPerSample_) * static_cast<std::size_t>(frame.FrameWidth), 0);
 }
@@ -111,6 +142,12 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
     const std::span<const Sample> row = samples.Layer(static_cast<int>(i));
     if (bytesPerSample_ == 1) {
       outputs_[i].Put(row);
+    } else if (samples.IsDeep()) {
+      std::uint8_t* const out = rowBytes_.data();
+      const DeepSample* const in = samples.DeepLayer(static_cast<int>(i)).data();
+      const std::size_t width = row.size();
+      for (std::size_t c = 0; c < width; ++c) StoreOffsetBigEndian16(out + 2 * c, in[c]);
+      outputs_[i].Put(rowBytes_);
     } else {
       // Plain pointers: a byte store through a member's buffer could alias the member itself, which
       // would keep the loop from being vectorised.

@@ -29,6 +29,10 @@ void InitPicHeader(PicHeader& header, std::int32_t frameWidth, std::int32_t fram
   StoreLe16(h + kPicMaxValueOffset, colourMode == 0 ? 63 : 255);
 }
 
+void PutPicMaxValue(PicHeader& header, std::uint16_t maxValue) {
+  StoreLe16(header.Bytes.data() + kPicMaxValueOffset, maxValue);
+}
+
 void PutPicText(PicHeader& header, std::size_t offset, std::size_t length, std::string_view bytes) {
   std::uint8_t* field = header.Bytes.data() + offset;
   const std::size_t n = std::min(length, bytes.size());

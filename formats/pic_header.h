@@ -35,6 +35,9 @@ struct PicHeader {
 // sample value of the colour mode. Throws RangeError when a size does not fit a signed 16-bit field.
 void InitPicHeader(PicHeader& header, std::int32_t frameWidth, std::int32_t frameHeight, int colourMode);
 
+// The largest sample value field, for samples deeper than the colour mode's.
+void PutPicMaxValue(PicHeader& header, std::uint16_t maxValue);
+
 // Puts 8-bit text at `offset`, cut to `length` bytes, blanks after it up to `length`.
 void PutPicText(PicHeader& header, std::size_t offset, std::size_t length, std::string_view bytes);
 

@@ -25,6 +25,10 @@ PicFiles::PicFiles(const WriterContext& context, const FramePlan& plan) : paths_
   InitPicHeader(header, frame.FrameWidth, frame.FrameHeight, context.Settings.ColourMode);
   PutPicObservationTime(header, plan.DateText, plan.TimeText);
   PutPicComment(header, context.Settings.Comment);
+  // A deep frame's samples go in whole, up to the depth's full scale.
+  if (const int depth = SampleDepth(frame, context.Settings.ColourMode); depth > 8) {
+    PutPicMaxValue(header, static_cast<std::uint16_t>((1 << depth) - 1));
+  }
   if (frame.FrameWidth > kPicRowSamples) throw RangeError();
   if (frame.FrameWidth > frame.CurrentFrame.Width() || frame.FrameHeight > frame.CurrentFrame.Height()) {
     throw std::logic_error("the frame size does not match the frame held in memory");
@@ -35,7 +39,7 @@ PicFiles::PicFiles(const WriterContext& context, const FramePlan& plan) : paths_
     PutPicFileName(header, paths_[i]);
     headers_.push_back(header);
   }
-  // Every sample fits in the low byte of its little-endian pair; the high bytes stay 0.
+  // An 8-bit sample fits in the low byte of its little-endian pair; the high byte stays 0.
   rowBytes_.assign(2 * static_cast<std::size_t>(std::max(0, frame.FrameWidth)), 0);
 }
 
@@ -51,6 +55,15 @@ void PicFiles::PutRow(const FrameSamples& samples) {
   std::uint8_t* out = rowBytes_.data();
   const std::size_t width = rowBytes_.size() / 2;
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    if (samples.IsDeep()) {
+      const DeepSample* in = samples.DeepLayer(static_cast<int>(i)).data();
+      for (std::size_t c = 0; c < width; ++c) {
+        out[2 * c] = static_cast<std::uint8_t>(in[c]);
+        out[2 * c + 1] = static_cast<std::uint8_t>(in[c] >> 8);
+      }
+      outputs_[i].Put(rowBytes_);
+      continue;
+    }
     const Sample* in = samples.Layer(static_cast<int>(i)).data();
     // Whole pairs let the loop run as vector unpacks instead of one byte store at a time.
     for (std::size_t c = 0; c < width; ++c) {

@@ -1,8 +1,14 @@
 #include "formats/sample_rows.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vantelor {
+
+int SampleDepth(const FrameState& frame, int colourMode) {
+  const bool deep = frame.FromSer && frame.Ser.IsWide() && colourMode != kModeMono;
+  return deep ? frame.Ser.Depth() : 8;
+}
 
 FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
     : frame_(frame),
@@ -11,9 +17,47 @@ FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
       layerCount_(colourMode == kModeLayers ? 3 : 1),
       sampler_(colourMode == kModeLayers ? kModeLayers : colourMode == kModeMono ? kModeMono : kModeMean,
                frame.CurrentFrame.Format(), width_),
-      samples_(static_cast<std::size_t>(layerCount_) * static_cast<std::size_t>(width_)) {}
+      samples_(static_cast<std::size_t>(layerCount_) * static_cast<std::size_t>(width_)),
+      depth_(SampleDepth(frame, colourMode)) {
+  if (IsDeep() && layerCount_ == 3 && frame.Ser.Planes() != 3) {
+    throw std::logic_error("layers are taken from SER frames of three planes only");
+  }
+  if (IsDeep()) deep_.resize(samples_.size());
+}
+
+namespace {
+
+// Plain pointers and counts, so that the loops vectorise.
+void MeanOfPlanes(const DeepSample* in, DeepSample* out, std::size_t width, int planes) {
+  if (planes == 1) {
+    std::copy(in, in + width, out);
+    return;
+  }
+  for (std::size_t c = 0; c < width; ++c, in += 3) {
+    out[c] = static_cast<DeepSample>((std::uint32_t{in[0]} + in[1] + in[2]) / 3);
+  }
+}
+
+void SplitPlanes(const DeepSample* in, DeepSample* first, DeepSample* second, DeepSample* third, std::size_t width) {
+  for (std::size_t c = 0; c < width; ++c, in += 3) {
+    first[c] = in[0];
+    second[c] = in[1];
+    third[c] = in[2];
+  }
+}
+
+void TopEightBitsOf(const DeepSample* in, Sample* out, std::size_t count, int depth) {
+  const int shift = depth - 8;
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<Sample>(std::min(in[i] >> shift, 255));
+}
+
+}  // namespace
 
 void FrameSamples::Compute(int k) {
+  if (IsDeep()) {
+    ComputeDeep(k);
+    return;
+  }
   const auto line = frame_.CurrentFrame.ScanLine(ScanLineOfOutputRow(k, rows_));
   Sample* out = samples_.data();
   if (layerCount_ == 1) {
@@ -23,8 +67,29 @@ void FrameSamples::Compute(int k) {
   }
 }
 
+// SER rows run top first, as scan lines do; planes are R, G, B, or B, G, R in a BGR file.
+void FrameSamples::ComputeDeep(int k) {
+  const SerFrame& ser = frame_.Ser;
+  const DeepSample* row = ser.Row16(ScanLineOfOutputRow(k, rows_)).data();
+  const auto width = static_cast<std::size_t>(width_);
+  DeepSample* out = deep_.data();
+  if (layerCount_ == 1) {
+    MeanOfPlanes(row, out, width, ser.Planes());
+  } else if (ser.Colour() == SerColour::Bgr) {
+    SplitPlanes(row, out + 2 * width, out + width, out, width);
+  } else {
+    SplitPlanes(row, out, out + width, out + 2 * width, width);
+  }
+  TopEightBitsOf(deep_.data(), samples_.data(), deep_.size(), depth_);
+}
+
 std::span<const Sample> FrameSamples::Layer(int layer) const {
   return {samples_.data() + static_cast<std::size_t>(layer) * static_cast<std::size_t>(width_),
+          static_cast<std::size_t>(width_)};
+}
+
+std::span<const DeepSample> FrameSamples::DeepLayer(int layer) const {
+  return {deep_.data() + static_cast<std::size_t>(layer) * static_cast<std::size_t>(width_),
           static_cast<std::size_t>(width_)};
 }
 

@@ -1,6 +1,7 @@
 #include "frames/frame_loader.h"
 
 #include "frames/preview_size.h"
+#include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bmp_decoder.h"
 #include "platform/dir_search.h"
@@ -36,16 +37,16 @@ int SampledBytesPerPixel(FrameFormat format, int colourMode) {
   return 4;
 }
 
-void CheckLimits(const BmpSummary& bmp, int colourMode, const FrameLimits& limits) {
-  if (limits.MaxRowSamples > 0 && bmp.Width > limits.MaxRowSamples) throw RangeError();
+}  // namespace
+
+void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, const FrameLimits& limits) {
+  if (limits.MaxRowSamples > 0 && width > limits.MaxRowSamples) throw RangeError();
   if (limits.MaxScanLineOffset > 0) {
-    const std::int64_t bytes = SampledBytesPerPixel(bmp.Format, colourMode);
-    const std::int64_t lastOffset = bytes == 1 ? bmp.Width - 1 : bytes * (bmp.Width - 1) + 2;
+    const std::int64_t bytes = SampledBytesPerPixel(format, colourMode);
+    const std::int64_t lastOffset = bytes == 1 ? width - 1 : bytes * (width - 1) + 2;
     if (lastOffset > limits.MaxScanLineOffset) throw RangeError();
   }
 }
-
-}  // namespace
 
 FrameLimits FrameLimits::ForOutputs(bool pic, bool fits) {
   FrameLimits limits;
@@ -55,13 +56,19 @@ FrameLimits FrameLimits::ForOutputs(bool pic, bool fits) {
 }
 
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
+  frame.FromSer = false;
   if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
-  const auto check = [&](const BmpSummary& bmp) { CheckLimits(bmp, colourMode, limits); };
+  const auto check = [&](const BmpSummary& bmp) { CheckFrameLimits(bmp.Width, bmp.Format, colourMode, limits); };
   frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, check);
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
 }
 
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
+  if (IsSerFilm(frame.CurrentFramePath)) {
+    ShowSerFrame(frame, SerFile(frame.CurrentFramePath), 0, colourMode, view, limits);
+    return;
+  }
+  frame.FromSer = false;
   if (FileExists(frame.CurrentFramePath)) {
     LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
     frame.FrameHeight = frame.CurrentFrame.Height();

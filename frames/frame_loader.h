@@ -20,13 +20,18 @@ struct FrameLimits {
   static FrameLimits ForOutputs(bool pic, bool fits);
 };
 
+// Refuses with RangeError a frame of this width and format (as decoded) that is past `limits` in the
+// colour mode.
+void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, const FrameLimits& limits);
+
 // Loads the BMP at `path` into CurrentFrame as the colour mode asks: mode 0 brings every frame to
 // 8 bits (an 8-bit frame keeps its indices), modes 1 and 2 keep the file's format, any other mode
 // loads nothing.
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// Loads CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview,
-// normalises device and custom formats to 32 bits and appends " Format: " and the label.
+// Loads CurrentFramePath when it names a file (frame 1 of a SER film: see ser_frame_loader.h), sets the
+// frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
+// appends " Format: " and the label.
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
 
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:

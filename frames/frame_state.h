@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/ser_file.h"
 
 namespace vantelor {
 
@@ -16,6 +17,10 @@ struct FrameState {
   std::int32_t FrameHeight = 0;
   // Kept from frame to frame, so that loading a film does not allocate for every frame.
   BitmapLoadBuffers LoadBuffers;
+  // A frame of a SER film also keeps the file's own samples, for the depths and planes that the 24-bit
+  // picture above cannot hold; FromSer is false for a BMP frame.
+  bool FromSer = false;
+  SerFrame Ser;
 };
 
 }  // namespace vantelor

@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/ser_bytes.h"
 #include "ui/window/app_texts.h"
 #include "ui/window/dialog_boxes.h"
 #include "ui/window/help_file.h"
@@ -691,6 +694,33 @@ class MainWindowTest : public QObject {
     // The frame cannot be loaded: the error box, the count line stays.
     QCOMPARE(form.Errors.size(), std::size_t{1});
     QCOMPARE(form.Edit2->text(), QString("Il y a 1 images dans le film"));
+  }
+
+  void aTypedSerFileIsTheFilm() {
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(out));
+    testing::SerSpec spec;
+    spec.ColorId = 100;
+    spec.Width = 4;
+    spec.Height = 2;
+    spec.Frames.assign(2, std::vector<std::uint16_t>(24, 90));
+    const QString film = workDir_ + "/Mars.SER";
+    testing::WriteFileBytes(film.toStdString(), testing::EncodeSer(spec));
+    TestForm form(NoStore((workDir_ + "/none").toStdString()));
+    // The browse button offers a SER file beside the folder it browses for.
+    const QList<QAction*> actions = form.DirectoryEdit1->Button->actions();
+    QVERIFY(std::any_of(actions.begin(), actions.end(),
+                        [](QAction* a) { return a->objectName() == "DirectoryEdit1SerFile"; }));
+
+    form.DirectoryEdit1->Edit->setText(film);
+    form.Button3->click();
+    QCOMPARE(form.Edit2->text(), QString("Il y a 2 images dans le film Format: 24 bits"));
+    QCOMPARE(form.Image1->size(), QSize(320, 160));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
   }
 
   void runOverAnEmptyFilmEndsAtOnce() {

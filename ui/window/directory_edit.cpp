@@ -1,6 +1,8 @@
 #include "ui/window/directory_edit.h"
 
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QResizeEvent>
 
 #include "ui/window/shown_text.h"
@@ -15,6 +17,15 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   Button->setFocusPolicy(Qt::NoFocus);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
+  auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);
+  serFile->setObjectName("DirectoryEdit1SerFile");
+  connect(serFile, &QAction::triggered, this, &DirectoryEdit::BrowseSerFile);
+  auto* menu = new QMenu(Button);
+  menu->addAction(serFile);
+  Button->setMenu(menu);
+  Button->setPopupMode(QToolButton::DelayedPopup);
+  Button->addAction(serFile);
+  Button->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void DirectoryEdit::SetText(const QString& text) { SetTextShowingItsStart(*Edit, text); }
@@ -29,6 +40,12 @@ void DirectoryEdit::resizeEvent(QResizeEvent* event) {
 void DirectoryEdit::Browse() {
   const QString folder = QFileDialog::getExistingDirectory(this, QString(), Edit->text());
   if (!folder.isEmpty()) SetText(QDir::toNativeSeparators(folder));
+}
+
+void DirectoryEdit::BrowseSerFile() {
+  const QString file =
+      QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films SER (*.ser *.SER)"));
+  if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
 }
 
 }  // namespace vantelor

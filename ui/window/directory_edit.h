@@ -6,7 +6,8 @@
 
 namespace vantelor {
 
-// A folder edit box: the folder's path as text, and a small button that browses for a folder.
+// A folder edit box: the folder's path as text, and a small button that browses for a folder. Held
+// down or right-clicked, the button offers to pick a SER file instead, for a film that is one file.
 class DirectoryEdit : public QWidget {
   Q_OBJECT
 
@@ -24,6 +25,7 @@ class DirectoryEdit : public QWidget {
 
  private:
   void Browse();
+  void BrowseSerFile();
 };
 
 }  // namespace vantelor

@@ -1,0 +1,44 @@
+#include "engine/ser_film_source.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "frames/frame_loader.h"
+#include "frames/ser_frame_loader.h"
+#include "engine/path_text.h"
+
+namespace vantelor {
+namespace {
+
+// The file's name without its folder and extension, each dot turned into "_" so that a name kept as
+// the output's name is not cut at its first dot.
+std::string StemOf(const std::string& path) {
+  std::string stem = std::filesystem::path(path).stem().string();
+  std::replace(stem.begin(), stem.end(), '.', '_');
+  return stem;
+}
+
+}  // namespace
+
+SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits)
+    : path_(path), stem_(StemOf(path)), numberWidth_(0), file_(path), limits_(limits) {
+  numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
+}
+
+std::string SerFilmSource::FrameName(int k) const {
+  return NamePrefix("") + PadWithZeros(std::to_string(k + 1), numberWidth_);
+}
+
+std::string SerFilmSource::NamePrefix(const std::string&) const { return stem_ + "_"; }
+
+UnixNanos SerFilmSource::RecordedTime(int k) const {
+  if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) return UnixNanosecondsFromSerTicks(*stamp);
+  return file_.ModifiedUnixNanoseconds();
+}
+
+void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+  frame.CurrentFramePath = path_;
+  ShowSerFrame(frame, file_, k, colourMode, view, limits_);
+}
+
+}  // namespace vantelor

@@ -1,0 +1,49 @@
+#include "frames/ser_frame_loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "frames/preview_size.h"
+#include "frames/samples.h"
+#include "platform/dir_search.h"
+
+namespace vantelor {
+
+bool IsSerFilm(const std::string& path) {
+  constexpr std::string_view kExtension = ".ser";
+  if (path.size() <= kExtension.size()) return false;
+  const bool named = std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return named && FileExists(path);
+}
+
+std::string SerFormatLabel(const FrameState& frame) {
+  const SerFrame& ser = frame.Ser;
+  if (!ser.IsWide()) return FormatLabel(frame.CurrentFrame.Format());
+  const std::string_view pattern = SerBayerPattern(ser.Colour());
+  const std::string kind = !pattern.empty() ? std::string(pattern) : ser.Planes() == 3 ? "RGB" : "mono";
+  return std::to_string(ser.Depth()) + " bits " + kind;
+}
+
+void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
+                  const FrameLimits& limits) {
+  CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
+  frame.FromSer = true;
+  film.ReadFrame(k, frame.Ser);
+  SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
+  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+  view.AppendStatus(" Format: " + SerFormatLabel(frame));
+}
+
+bool HasColourLayers(const FrameState& frame) {
+  if (frame.FromSer) return frame.Ser.Planes() == 3;
+  const FrameFormat format = frame.CurrentFrame.Format();
+  return format == FrameFormat::Bit24 || format == FrameFormat::Bit32;
+}
+
+}  // namespace vantelor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "frames/frame_loader.h"
+#include "frames/frame_state.h"
+#include "frames/frame_view.h"
+#include "platform/ser_file.h"
+
+namespace vantelor {
+
+// Whether a film path names a SER file: an existing regular file whose name ends in ".ser", letter case
+// ignored. Any other film path is a folder of BMP frames.
+bool IsSerFilm(const std::string& path);
+
+// The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
+// the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
+std::string SerFormatLabel(const FrameState& frame);
+
+// Reads frame k of `film` into `frame` for the colour mode, as ShowCurrentFrame does for a BMP: its
+// samples, the 24-bit picture a BMP of its pixels would be (brought to 8 bits in colour mode 0), its
+// size, the preview and " Format: " with the label. A frame past `limits` is refused from the header
+// with RangeError before it is read.
+void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
+                  const FrameLimits& limits = {});
+
+// Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
+// frame of three planes.
+bool HasColourLayers(const FrameState& frame);
+
+}  // namespace vantelor

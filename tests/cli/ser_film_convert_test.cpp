@@ -1,0 +1,198 @@
+// The batch command with a SER file as its film: what it prints and writes, the damaged files it
+// refuses before writing anything, and its memory on a long film.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/astropy_fits.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/config_home.h"
+#include "tests/support/output_files.h"
+#include "tests/support/ser_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace vantelor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildResult;
+using testing::SerSpec;
+
+constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
+constexpr std::int64_t kSecond = 10'000'000;
+
+SerSpec Mono16(std::int32_t width, std::int32_t height, int frames, bool trailer) {
+  SerSpec s;
+  s.Depth = 16;
+  s.Width = width;
+  s.Height = height;
+  for (int k = 0; k < frames; ++k) {
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < width * height; ++i) samples.push_back(static_cast<std::uint16_t>(k * 4099 + i * 997));
+    s.Frames.push_back(samples);
+    if (trailer) s.Trailer.push_back(kT0 + k * (kSecond + kSecond / 4));
+  }
+  return s;
+}
+
+class SerFilmConvertTest : public ::testing::Test {
+ protected:
+  std::string WriteFilm(const SerSpec& spec) {
+    const std::string path = film_ / "saturn.ser";
+    testing::WriteFileBytes(path, testing::EncodeSer(spec));
+    return path;
+  }
+  ChildResult Convert(const std::string& film, std::vector<std::string> args, bool peak = false) {
+    std::vector<std::string> argv{VANTELOR_CONVERT, film, "-o", out_.Str()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testing::ChildOptions options;
+    if (peak) options.WithPeak().WithSmallSanitizerQuarantine();
+    return testing::RunChild(argv, options);
+  }
+
+  testing::ScopedConfigHome config_;
+  testing::TempDir film_;
+  testing::TempDir out_;
+};
+
+TEST_F(SerFilmConvertTest, ConvertsEveryFrameWithItsStampAndFullSamples) {
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  const std::string film = WriteFilm(Mono16(3, 2, 3, true));
+  const ChildResult r = Convert(film, {"--fits", "16", "--pic"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "Il y a 3 images dans le film Format: 16 bits mono\n"
+            "saturn_0001 2022-09-28 22:13:20 UTC Format: 16 bits mono\n"
+            "saturn_0002 2022-09-28 22:13:21 UTC Format: 16 bits mono\n"
+            "saturn_0003 2022-09-28 22:13:22 UTC Format: 16 bits mono\n"
+            "Convertion terminée.\n");
+  EXPECT_EQ(testing::NamesIn(out_.Path()),
+            (std::vector<std::string>{"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}));
+  // Frame 3 (k = 2): samples 8198 + i x 997, bottom row (i = 3, 4, 5) first.
+  const testing::FitsRead fits = testing::ReadFitsWithAstropy(out_ / "i3.fit", {"BZERO", "DATAMAX"});
+  EXPECT_EQ(fits.Data, (std::vector<long>{11189, 12186, 13183, 8198, 9195, 10192}));
+  EXPECT_EQ(fits.Cards.at("BZERO"), "32768");
+  EXPECT_EQ(fits.Cards.at("DATAMAX"), "65535");
+  EXPECT_EQ(testing::FitsVerifyProblems(out_ / "i3.fit"), "");
+}
+
+TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
+  SerSpec rgb;
+  rgb.ColorId = 100;
+  rgb.Depth = 12;
+  rgb.Width = 4;
+  rgb.Height = 3;
+  for (int k = 0; k < 9; ++k) {
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < 36; ++i) samples.push_back(static_cast<std::uint16_t>((k * 131 + i * 113) % 4096));
+    rgb.Frames.push_back(samples);
+    rgb.Trailer.push_back(kT0 + k * kSecond);
+  }
+  const std::string film = WriteFilm(rgb);
+  testing::TempDir oneJob;
+  const std::vector<std::string> oneJobArgs{VANTELOR_CONVERT, film, "-o", oneJob.Str(), "-q",
+                                            "--mode", "rgb", "--fits", "16", "-j", "1"};
+  ASSERT_EQ(testing::RunChild(oneJobArgs).ExitCode, 0);
+  const ChildResult r = Convert(film, {"-q", "--mode", "rgb", "--fits", "16", "-j", "4"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::vector<std::string> names = testing::NamesIn(oneJob.Path());
+  ASSERT_EQ(names.size(), 9u * 6u);
+  ASSERT_EQ(testing::NamesIn(out_.Path()), names);
+  for (const std::string& name : names) {
+    std::vector<std::uint8_t> a = testing::ReadFileBytes(oneJob / name);
+    std::vector<std::uint8_t> b = testing::ReadFileBytes(out_ / name);
+    if (name.ends_with(".fit")) {
+      // The conversion stamp in HISTORY and DATE may differ by the clock; the data may not.
+      a.erase(a.begin(), a.begin() + 2880);
+      b.erase(b.begin(), b.begin() + 2880);
+    }
+    EXPECT_EQ(a, b) << name;
+  }
+}
+
+struct DamagedCase {
+  const char* Name;
+  std::function<std::vector<std::uint8_t>()> Bytes;
+  const char* Reason;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.Name; }
+
+std::vector<std::uint8_t> Patched(std::size_t offset, std::uint32_t value) {
+  std::vector<std::uint8_t> bytes = testing::EncodeSer(Mono16(2, 2, 2, true));
+  testing::PatchLe32(bytes, offset, value);
+  return bytes;
+}
+
+std::vector<DamagedCase> DamagedCases() {
+  return {
+      {"ShortHeader",
+       [] {
+         std::vector<std::uint8_t> bytes = testing::EncodeSer(Mono16(2, 2, 1, false));
+         bytes.resize(100);
+         return bytes;
+       },
+       "en-tête incomplet"},
+      {"CountBeyondTheFile", [] { return Patched(38, 1000); }, "1000 images annoncées"},
+      {"CountOfAGiantFilm", [] { return Patched(38, 0x7fffffff); }, "images annoncées"},
+      {"DepthZero", [] { return Patched(34, 0); }, "profondeur de 0 bits"},
+      {"DepthSeventeen", [] { return Patched(34, 17); }, "profondeur de 17 bits"},
+      {"WidthZero", [] { return Patched(26, 0); }, "taille d'image 0 x 2"},
+      {"AbsurdHeight", [] { return Patched(30, 0x40000000); }, "taille d'image"},
+      {"UnknownColour", [] { return Patched(18, 7); }, "codage des couleurs 7 inconnu"},
+  };
+}
+
+class SerFilmDamagedTest : public SerFilmConvertTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(SerFilmDamagedTest, IsRefusedWithItsReasonBeforeAnyOutput) {
+  const std::string film = film_ / "saturn.ser";
+  testing::WriteFileBytes(film, GetParam().Bytes());
+  const ChildResult r = Convert(film, {"--fits", "16", "--pic"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_TRUE(r.Err.starts_with("vantelor-convert: Fichier SER non valide : ")) << r.Err;
+  EXPECT_NE(r.Err.find(GetParam().Reason), std::string::npos) << r.Err;
+  EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SerFilmDamagedTest, ::testing::ValuesIn(DamagedCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SerFilmConvertTest, SavedSettingsKeepTheSerFileAsTheFilm) {
+  const std::string film = WriteFilm(Mono16(1, 1, 1, false));
+  ASSERT_EQ(Convert(film, {"--dry-run", "--save-settings"}).ExitCode, 0);
+  const std::string store = testing::ScopedConfigHome::ReadFile(config_.StoreFile());
+  EXPECT_NE(store.find("\"FilmDir\"=\"" + film + "\""), std::string::npos) << store;
+  // Then the film comes from the store.
+  const ChildResult r = testing::RunChild({VANTELOR_CONVERT, "-q", "-o", out_.Str()});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
+}
+
+// Peak sizes, not times, so the bound holds on any machine.
+TEST_F(SerFilmConvertTest, TwoThousandFramesConvertInFlatMemory) {
+  if (!testing::CanMeasurePeak()) GTEST_SKIP() << "/usr/bin/time (GNU time) is not installed";
+  const auto peakFor = [&](int frames) {
+    testing::TempDir out;
+    std::string name = std::to_string(frames);
+    name.append(".ser");
+    const std::string film = film_ / name;
+    testing::WriteFileBytes(film, testing::EncodeSer(Mono16(96, 64, frames, true)));
+    const ChildResult r = testing::RunChild({VANTELOR_CONVERT, film, "-o", out.Str(), "-q", "--pic", "--fits", "16"},
+                                            testing::ChildOptions().WithPeak().WithSmallSanitizerQuarantine());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(testing::NamesIn(out.Path()).size(), 2u * static_cast<std::size_t>(frames));
+    std::filesystem::remove(film);
+    return r.MaxRssKiB;
+  };
+  const long small = peakFor(200);
+  const long large = peakFor(2000);
+  // 1,800 more frames of 12 KiB each: a frame kept per frame would add over 20 MiB; the sanitizer
+  // build's allocator alone moves the peak by a few MiB.
+  EXPECT_LT(large - small, 8 * 1024) << "peak KiB: " << small << " for 200 frames, " << large << " for 2,000";
+  std::printf("peak resident size: %ld KiB for 200 SER frames, %ld KiB for 2,000\n", small, large);
+}
+
+}  // namespace
+}  // namespace vantelor
