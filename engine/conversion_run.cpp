@@ -179,7 +179,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
-  run.StartSer(source.FrameCount());
+  run.StartSer(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
   run.FinishSer();
