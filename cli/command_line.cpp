@@ -47,11 +47,11 @@ DateTime ParseObsTime(const std::string& text) {
   return EncodeDateTime(t);
 }
 
-// A time in seconds as the user types it: a decimal number above zero, "." or "," before the fraction;
-// an interval may also be "1/N", N frames a second. An empty text gives no time.
-CLI::Validator SecondsText(const std::string& option, bool allowRate) {
+// A number as the user types it: a decimal number above zero, "." or "," before the fraction; with
+// `allowRate` also "1/N". An empty text gives nothing. The message names what was expected (`unit`).
+CLI::Validator PositiveNumberText(bool allowRate, const char* unit, const std::string& name) {
   return CLI::Validator(
-      [option, allowRate](std::string& text) -> std::string {
+      [allowRate, unit](std::string& text) -> std::string {
         std::string number = text;
         if (allowRate && number.rfind("1/", 0) == 0) number = number.substr(2);
         if (text.empty()) return {};
@@ -67,9 +67,31 @@ CLI::Validator SecondsText(const std::string& option, bool allowRate) {
           }
         }
         if (formed && digit && nonZero) return {};
-        return option + " : nombre de secondes positif attendu" + (allowRate ? " (ou 1/N)" : "") + " : " + text;
+        return std::string(unit) + (allowRate ? " (ou 1/N)" : "") + " : " + text;
       },
-      "SECONDES");
+      name);
+}
+
+// A time in seconds; an interval may also be "1/N", N frames a second.
+CLI::Validator SecondsText(bool allowRate) {
+  return PositiveNumberText(allowRate, "nombre de secondes positif attendu", "SECONDES");
+}
+
+// A frame rate as typed ("30", "29,97") as the exact interval between frames: "1/30", "100/2997".
+std::string IntervalOfRate(const std::string& rate) {
+  std::string digits;
+  std::string scale = "1";
+  bool fraction = false;
+  for (char c : rate) {
+    if (c == '.' || c == ',') {
+      fraction = true;
+    } else {
+      digits += c;
+      if (fraction) scale += '0';
+    }
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return scale + "/" + digits.substr(first == std::string::npos ? digits.size() - 1 : first);
 }
 
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
@@ -171,9 +193,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
   app.get_option("--obs-time")->excludes("--file-time");
-  app.get_option("--exposure")->check(SecondsText("--exposure", false));
-  app.get_option("--interval")->check(SecondsText("--interval", true));
-  fpsOption->check(SecondsText("--fps", false))->excludes("--interval");
+  app.get_option("--exposure")->check(SecondsText(false));
+  app.get_option("--interval")->check(SecondsText(true));
+  fpsOption->check(PositiveNumberText(false, "nombre d'images par seconde positif attendu", "IMAGES/S"))
+      ->excludes("--interval");
 
   try {
     app.parse(argc, argv);
@@ -200,7 +223,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       o.ManualDate = o.ManualTime = ParseObsTime(obsTime);
     }
     if (fileTime) o.ManualObsTime = false;
-    if (fpsOption->count() > 0) o.IntervalText = "1/" + fps;
+    if (fpsOption->count() > 0) o.IntervalText = IntervalOfRate(fps);
     line.OutputGiven = app.get_option("--output")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All

@@ -6,19 +6,21 @@
 namespace vantelor {
 namespace {
 
-void ListFile(std::FILE* out, const std::string& file) {
-  std::fprintf(out, "  %s%s\n", EscapeControls(file).c_str(), OutputExists(file) ? " (remplacé)" : "");
+void ListFile(std::FILE* out, const std::string& file, bool keepsExisting) {
+  const char* mark = !OutputExists(file) ? "" : keepsExisting ? " (gardé)" : " (remplacé)";
+  std::fprintf(out, "  %s%s\n", EscapeControls(file).c_str(), mark);
 }
 
 class DryRunSerFilm : public SerFilmFile {
  public:
-  DryRunSerFilm(std::FILE* out, std::string path) : out_(out), path_(std::move(path)) {}
+  DryRunSerFilm(std::FILE* out, std::string path, bool keepsExisting)
+      : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
   SerFramePart PutFrame(std::int64_t, const FrameState& frame) override {
     return {frame.FrameWidth, frame.FrameHeight, nullptr};
   }
   void AddFrame(const SerFramePart&, SerTicks) override {}
   bool Commit(CommitMode) override {
-    ListFile(out_, path_);
+    ListFile(out_, path_, keepsExisting_);
     return true;
   }
   const std::string& Path() const override { return path_; }
@@ -26,6 +28,7 @@ class DryRunSerFilm : public SerFilmFile {
  private:
   std::FILE* out_;
   std::string path_;
+  bool keepsExisting_;
 };
 
 }  // namespace
@@ -38,12 +41,12 @@ PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) {
 }
 
 bool DryRunWriters::Commit(PendingFiles& files, std::size_t index, CommitMode) {
-  ListFile(out_, files.Paths.at(index));
+  ListFile(out_, files.Paths.at(index), keepsExisting_);
   return true;
 }
 
 std::unique_ptr<SerFilmFile> DryRunWriters::OpenSerFilm(const std::string& path, int, const SerWriterSettings&) {
-  return std::make_unique<DryRunSerFilm>(out_, path);
+  return std::make_unique<DryRunSerFilm>(out_, path, keepsExisting_);
 }
 
 }  // namespace vantelor

@@ -7,10 +7,11 @@
 namespace vantelor {
 
 // Writers that write nothing: each file of the plan is printed on its own line, in film order, when
-// the run would put it under its name.
+// the run would put it under its name. An existing file is marked as replaced, or as kept when the run
+// keeps existing files.
 class DryRunWriters : public FrameWriters {
  public:
-  explicit DryRunWriters(std::FILE* out) : out_(out) {}
+  explicit DryRunWriters(std::FILE* out, bool keepsExisting = false) : out_(out), keepsExisting_(keepsExisting) {}
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
   bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
   bool AsksBeforeReplacing() const override { return false; }
@@ -20,6 +21,7 @@ class DryRunWriters : public FrameWriters {
 
  private:
   std::FILE* out_;
+  bool keepsExisting_;
 };
 
 }  // namespace vantelor

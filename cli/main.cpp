@@ -92,7 +92,7 @@ int Main(int argc, char** argv) {
                      : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
                                                                 : ExistingOutputs::Ask;
   FileWriters fileWriters;
-  DryRunWriters dryRunWriters(stdout);
+  DryRunWriters dryRunWriters(stdout, control.Existing == ExistingOutputs::Keep);
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
   try {
     const RunOutcome outcome = RunConversion(options, frame, host, writers, control);

@@ -44,6 +44,8 @@ TEST_F(CommandLineTest, TimeAndSerOptionsAreStored) {
       {"--precise-time --exposure 0.04", {"\"HeurePrecise\"=dword:00000001", "\"Pose\"=\"0.04\""}},
       {"--interval 0,2", {"\"Intervalle\"=\"0,2\""}},
       {"--fps 30", {"\"Intervalle\"=\"1/30\""}},
+      {"--fps 29,97", {"\"Intervalle\"=\"100/2997\""}},
+      {"--fps 012.5", {"\"Intervalle\"=\"10/125\""}},
       {"--interval 1/25", {"\"Intervalle\"=\"1/25\""}},
       {"--ser", {"\"FormatSER\"=dword:00000001"}},
   };

@@ -143,6 +143,15 @@ TEST_F(ConvertCommandTest, DryRunListsTheFilesAndWritesNothing) {
   EXPECT_NE(r.Out.find(out_ / "i_r001.pic"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find(out_ / "i_b003.fit"), std::string::npos);
   EXPECT_TRUE(OutFiles().empty());
+
+  // An existing file is marked as the policy would treat it.
+  testing::WriteFileBytes(out_ / "i_r001.pic", {7});
+  for (const auto& [policy, line] : std::vector<std::pair<std::string, std::string>>{
+           {"all", out_ / "i_r001.pic" + " (remplacé)\n"}, {"skip", out_ / "i_r001.pic" + " (gardé)\n"}}) {
+    const CommandResult listed = Convert(FilmAndOut() + " --dry-run --mode rgb --fits 8 --width 3 --overwrite " + policy);
+    EXPECT_NE(listed.Out.find("  " + line), std::string::npos) << policy << ": " << listed.Out;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(out_ / "i_r001.pic"), std::vector<std::uint8_t>{7});
 }
 
 TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
