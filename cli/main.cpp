@@ -1,18 +1,18 @@
 // vantelor-convert: converts a film with the same engine and settings as the window.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/console.h"
 #include "cli/dry_run_writers.h"
 #include "cli/terminal_host.h"
 #include "engine/conversion_run.h"
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
+#include "platform/utf8_path.h"
 #include "ui/settings_options.h"
 #include "ui/settings_store.h"
 
@@ -30,8 +30,9 @@ TerminalHost::Asker AskerFor(OverwritePolicy policy) {
 }
 
 std::string CurrentFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  std::error_code failed;
+  const std::filesystem::path current = std::filesystem::current_path(failed);
+  return failed ? "." : Utf8FromPath(current);
 }
 
 // The defaults are what the window stored; a value that cannot be read leaves the rest at their defaults.
@@ -58,7 +59,7 @@ int CheckStandardOutput(int exitCode) {
 int Main(int argc, char** argv) {
   CommandLine line;
   LoadStoredDefaults(line.Options);
-  if (const auto exit = ParseCommandLine(argc, argv, line, isatty(STDIN_FILENO) == 1)) return *exit;
+  if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   ConversionOptions& options = line.Options;
   if (!FolderExists(options.FilmFolder)) {
     std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n", options.FilmFolder.c_str());
@@ -69,8 +70,8 @@ int Main(int argc, char** argv) {
     try {
       // The window reads these folders from wherever it starts.
       ConversionOptions saved = options;
-      saved.FilmFolder = std::filesystem::absolute(options.FilmFolder).lexically_normal().string();
-      saved.OutputFolder = std::filesystem::absolute(options.OutputFolder).lexically_normal().string();
+      saved.FilmFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.FilmFolder)).lexically_normal());
+      saved.OutputFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.OutputFolder)).lexically_normal());
       SaveSettings(StoredSettingsOf(saved));
     } catch (const Error& e) {
       std::fprintf(stderr, "vantelor-convert: %s\n", e.what());
@@ -78,7 +79,7 @@ int Main(int argc, char** argv) {
     }
   }
 
-  ProgressBar bar(stderr, isatty(STDERR_FILENO) == 1 && !line.Quiet);
+  ProgressBar bar(stderr, ConsoleShowsBar(stderr) && !line.Quiet);
   TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);
   FrameState frame;
   FileWriters fileWriters;
@@ -103,4 +104,4 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace vantelor
 
-int main(int argc, char** argv) { return vantelor::Main(argc, argv); }
+int main(int argc, char** argv) { return vantelor::RunWithConsole(argc, argv, vantelor::Main); }
