@@ -22,8 +22,9 @@ void RedirectCurrentUserForTests() {
   static std::mutex lock;
   const std::lock_guard<std::mutex> guard(lock);
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  const wchar_t* root = _wgetenv(WidenUtf8(kRegistryTestRootVariable).c_str());
-  if (root == nullptr || root[0] == L'\0') return;
+  wchar_t root[512];
+  const DWORD length = GetEnvironmentVariableW(WidenUtf8(kRegistryTestRootVariable).c_str(), root, 512);
+  if (length == 0 || length >= 512) return;
   HKEY scratch = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, root, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &scratch,
                       nullptr) != ERROR_SUCCESS) {

@@ -30,7 +30,7 @@ class ConvertCommandTest : public ::testing::Test {
   std::string FilmAndOut() { return ShellQuote(film_.Str()) + " -o " + ShellQuote(out_.Str()); }
   std::vector<std::string> OutFiles() {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(out_.Path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(out_.Path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

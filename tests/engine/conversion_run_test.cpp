@@ -1,13 +1,11 @@
 #include "engine/conversion_run.h"
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,8 +25,7 @@ class ConversionRunTest : public ::testing::Test {
     testing::WriteFileBytes(path, testing::EncodeBmp24(width, height, [](int x, int y) {
                               return Colour{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 5};
                             }));
-    const utimbuf times{kFileTime, kFileTime};
-    utime(path.c_str(), &times);
+    testing::SetLastWriteTime(path, kFileTime);
   }
   void AddFrame8(const std::string& name) {
     testing::BmpSpec spec;

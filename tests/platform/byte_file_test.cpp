@@ -1,7 +1,5 @@
 #include "platform/byte_file.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -48,7 +46,7 @@ TEST(OutputFileTest, WithoutCommitLeavesTheEarlierFileAndNoTemporary) {
 
 TEST(OutputFileTest, FailuresCarryTheMessageOfTheirCode) {
   testing::TempDir dir;
-  mkdir((dir / "folder.fit").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "folder.fit");
   struct Case {
     std::string path;
     const char* message;

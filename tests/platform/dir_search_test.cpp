@@ -1,11 +1,11 @@
 #include "platform/dir_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -23,7 +23,7 @@ TEST(DirSearchTest, MatchesWithoutCaseAndListsByNameIgnoringCase) {
                            ".img4.bmp", "img.bmp"}) {
     testing::WriteFileBytes(dir / name, {1});
   }
-  mkdir((dir / "img5.bmp").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "img5.bmp");
   EXPECT_EQ(Names(FindFiles(dir.Str(), "img*.bmp")),
             (std::vector<std::string>{"img.bmp", "img1.bmp", "IMG10.BMP", "img2.bmp", "img_A.bmp", "Img_b.bmp"}));
 }
@@ -40,8 +40,7 @@ TEST(DirSearchTest, MissingFolderGivesNothingAndTimesAreTheFilesOwn) {
   EXPECT_TRUE(FindFiles("/no/such/folder", "*.bmp").empty());
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "a.bmp", {1});
-  const timespec times[2] = {{983739913, 0}, {983739913, 500000000}};
-  utimensat(AT_FDCWD, (dir / "a.bmp").c_str(), times, 0);
+  testing::SetLastWriteTime(dir.Path() / "a.bmp", 983739913, 500000000);  // the half second is dropped
   const auto files = FindFiles(dir.Str(), "*.bmp");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].LastWriteSeconds, 983739913);

@@ -1,7 +1,5 @@
-// The batch command killed with SIGKILL in the middle of a film: no handler runs, so whatever is on
-// disk at that instant is what the user finds.
-#include <signal.h>
-
+// The batch command killed in the middle of a film (SIGKILL, or TerminateProcess on Windows): no handler
+// runs, so whatever is on disk at that instant is what the user finds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,9 +69,9 @@ TEST_F(InterruptedRunTest, KilledRunLeavesWholeFilesOnlyUnderFinalNames) {
     fs::create_directory(out_.Path());
     testing::ChildProcess child(Command());
     while (child.Running() && FinalNames() < killAfter) std::this_thread::yield();
-    child.Kill(SIGKILL);
+    child.KillAbruptly();
     const testing::ChildResult r = child.Wait();
-    ASSERT_EQ(r.Signal, SIGKILL) << "the run ended before it could be killed";
+    ASSERT_TRUE(r.Killed) << "the run ended before it could be killed";
     int temporaries = 0;
     ExpectOnlyWholeFilesAndHiddenTemporaries(temporaries);
     EXPECT_LE(temporaries, 1);  // one file is open at a time

@@ -21,6 +21,8 @@ struct ChildOptions {
   bool MeasurePeak = false;
   // Where standard output goes instead of being captured (e.g. /dev/full).
   std::string StdoutPath;
+  // Where standard input comes from instead of an empty stream.
+  std::string StdinPath;
 
   ChildOptions& WithEnv(const std::string& name, const std::string& value);
   ChildOptions& WithFileSizeLimit(std::uint64_t bytes);
@@ -36,12 +38,13 @@ bool CanMeasurePeak();
 struct ChildResult {
   int ExitCode = -1;  // -1 when a signal ended the child
   int Signal = 0;
+  bool Killed = false;  // ended by KillAbruptly()
   std::string Out;
   std::string Err;
   long MaxRssKiB = 0;  // the program's own peak resident size, with MeasurePeak
 };
 
-// A program run without a shell, its outputs captured, stdin empty.
+// A program run without a shell, its outputs captured, stdin empty unless StdinPath names a file.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
@@ -52,6 +55,8 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
   bool Running();
   void Kill(int signal);
+  // Ends the program at once, running none of its code: SIGKILL on POSIX, TerminateProcess on Windows.
+  void KillAbruptly();
   ChildResult Wait();
 
  private:
