@@ -31,7 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 class ScratchFolder {
  public:
   ScratchFolder() : path_(temp_.Path()) {}
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
   // Every entry of the folder, hidden ones included.
   std::set<std::string> Names() const {
     std::set<std::string> names;

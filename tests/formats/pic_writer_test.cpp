@@ -123,7 +123,7 @@ class PicWriterTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   WriterContext Context() { return WriterContext{frame_, settings_, overwrite_}; }
-  std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Out(const std::string& name) const { return Utf8FromPath(dir_ / PathFromUtf8(name)); }
   // Every entry of the output folder, hidden temporaries included.
   std::set<std::string> Listing() const {
     std::set<std::string> names;

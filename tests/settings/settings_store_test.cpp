@@ -85,7 +85,9 @@ class SettingsStoreTest : public ::testing::Test {
 
 TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
   StoredSettings s;
-  EXPECT_EQ(s.FilmDir, std::string(std::getenv("HOME")) + "/QuickCam/film");
+  // The camera software's install folder on Windows, a folder at home elsewhere.
+  EXPECT_EQ(s.FilmDir, testing::kOnWindows ? std::string("C:\\Program Files\\Connectix\\QuickCam\\film")
+                                           : std::string(std::getenv("HOME")) + "/QuickCam/film");
   EXPECT_EQ(Snapshot(s), (std::vector<std::string>{
                              "FilmDir=" + s.FilmDir, "Comment=", "Object=", "Telescop=", "Instrume=QuickCam",
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
@@ -137,9 +139,15 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   ASSERT_TRUE(file.Ok());
   std::vector<std::string> names;
   for (const RegValue& value : file.File.Values) names.push_back(value.Name);
-  EXPECT_THAT(names, ElementsAre("PICdir", "FilmDir", "Comment", "FormatPIC", "FormatFITS", "FormatFITS8",
-                                 "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
-                                 "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe"));
+  const std::vector<std::string> saveOrder{"PICdir",   "FilmDir",  "Comment",  "FormatPIC", "FormatFITS", "FormatFITS8",
+                                           "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
+                                           "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe"};
+  if (testing::kOnWindows) {
+    // The Windows registry lists a key's values in an order of its own.
+    EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));
+  } else {
+    EXPECT_THAT(names, ::testing::ElementsAreArray(saveOrder));
+  }
 }
 
 TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {

@@ -18,6 +18,8 @@ class ScopedConfigHome {
   ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
 
   const std::filesystem::path& Dir() const { return dir_; }
+  // Windows: the subkey of the user's HKEY_CURRENT_USER that stands for it during the test.
+  const std::string& ScratchKey() const { return scratchKey_; }
   std::filesystem::path StoreFile() const { return dir_ / "Selvarin" / "Lumo.reg"; }
 
   // Writes the store file: the REGEDIT4 header and the key line, then `valueLines` as given. On Windows
@@ -27,6 +29,15 @@ class ScopedConfigHome {
   std::string StoreText() const;
   void WriteRaw(const std::filesystem::path& file, std::string_view text) const;
   static std::string ReadFile(const std::filesystem::path& file);
+  // A text as a quoted REGEDIT4 string, for WriteStore lines and for finding a value in StoreText().
+  static std::string RegString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+      if (c == '\\' || c == '"') quoted += '\\';
+      quoted += c;
+    }
+    return quoted + "\"";
+  }
 
  private:
   std::filesystem::path dir_;

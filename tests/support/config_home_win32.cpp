@@ -81,6 +81,9 @@ void ScopedConfigHome::WriteStore(std::string_view valueLines) const {
   const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n" + std::string(valueLines);
   const RegParseResult parsed = ParseRegFile(text);
   if (!parsed.Ok()) throw std::invalid_argument("WriteStore: not REGEDIT4 lines: " + std::string(valueLines));
+  // The lines replace the whole key, as they replace the whole file elsewhere.
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, (WidenUtf8(scratchKey_) + L"\\" + kSettingsKey).c_str());
   const HKEY key = OpenSettingsKey(scratchKey_);
   for (const RegValue& value : parsed.File.Values) {
     const std::vector<std::uint8_t> bytes = RegistryBytes(value);
