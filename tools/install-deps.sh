@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   time fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
   clang-14 libclang-rt-14-dev
+  # The Windows build: MinGW-w64 cross compilers (posix threads), GoogleTest's sources, Wine to run it.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64 googletest wine wine64
 )
 missing=()
 for p in "${packages[@]}"; do
