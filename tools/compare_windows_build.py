@@ -9,6 +9,7 @@ error output and exit code.
 WINEPREFIX should name a scratch prefix. wine exits 0 even when a program cannot start, so every
 case also checks that the Windows run printed or wrote what the Linux one did.
 """
+import concurrent.futures
 import os
 import pathlib
 import subprocess
@@ -35,7 +36,7 @@ ERROR_CASES = [
 ]
 
 
-def normalised_fits(data, film):
+def normalised_fits(data):
     """The FITS bytes with the clock cards blanked and the Original: path's separators made '/'."""
     out = bytearray(data)
     header_end = data.find(b"END" + b" " * 77)
@@ -70,7 +71,9 @@ def main():
         linux_env = dict(os.environ, XDG_CONFIG_HOME=str(scratch / "config"))
         windows_env = dict(os.environ, WINEDEBUG="-all", VANTELOR_TEST_REGISTRY_ROOT="Software\\Vantelor compare")
         fixed_time = ["--obs-time", "2001-03-04T21:05:12"]
-        for name, options in CASES + ERROR_CASES:
+
+        def run_case(case):
+            name, options = case
             outs = {}
             for side, command, env in (("linux", [linux_exe], linux_env), ("windows", ["wine", windows_exe], windows_env)):
                 out = scratch / name / side
@@ -80,6 +83,12 @@ def main():
                 code, stdout, stderr = run(command + [str(film), "-o", str(out)] + extra + options, env, scratch)
                 text = (stdout + stderr).replace(str(out).encode(), b"OUT")
                 outs[side] = (code, text.replace(b"\\", b"/"), files_of(out))
+            return name, options, outs
+
+        # The cases run side by side: most of each one's time is Wine starting the program.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(run_case, CASES + ERROR_CASES))
+        for name, options, outs in results:
             (lcode, ltext, lfiles), (wcode, wtext, wfiles) = outs["linux"], outs["windows"]
             if lcode != wcode:
                 failures.append(f"{name}: exit code {lcode} on Linux, {wcode} on Windows")
@@ -92,7 +101,7 @@ def main():
             for file, ldata in lfiles.items():
                 wdata = wfiles[file]
                 if file.endswith(".fit"):
-                    ldata, wdata = normalised_fits(ldata, film), normalised_fits(wdata, film)
+                    ldata, wdata = normalised_fits(ldata), normalised_fits(wdata)
                 if ldata != wdata:
                     failures.append(f"{name}: {file} differs")
             if name in dict(CASES) and "--dry-run" not in options and not lfiles:
