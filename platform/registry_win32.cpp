@@ -24,11 +24,11 @@ void RedirectCurrentUserForTests() {
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
   wchar_t root[512];
   const DWORD length = GetEnvironmentVariableW(WidenUtf8(kRegistryTestRootVariable).c_str(), root, 512);
-  if (length == 0 || length >= 512) return;
+  if (length == 0) return;
   HKEY scratch = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, root, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &scratch,
-                      nullptr) != ERROR_SUCCESS) {
-    // Never fall back on the user's own key while a test asked for a scratch one.
+  // Never fall back on the user's own key while a test asked for a scratch one.
+  if (length >= 512 || RegCreateKeyExW(HKEY_CURRENT_USER, root, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                       nullptr, &scratch, nullptr) != ERROR_SUCCESS) {
     std::abort();
   }
   RegOverridePredefKey(HKEY_CURRENT_USER, scratch);
