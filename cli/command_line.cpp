@@ -110,6 +110,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   CLI::App app{"Convertit un film QuickCam (images BMP numérotées) en fichiers FITS et PIC, avec les réglages "
                "de la fenêtre Vantelor.",
                "vantelor-convert"};
+  app.allow_windows_style_options(false);  // the same flags everywhere: "/x" is a folder, not an option
   app.set_help_flag("-h,--help", "Affiche cette aide");
   app.set_version_flag("--version", std::string("vantelor-convert 1.3.0"), "Affiche la version");
   app.get_formatter()->label("REQUIRED", "obligatoire");

@@ -1,6 +1,4 @@
 // Stale temporaries on POSIX: a live temporary is held with flock() by the process writing it.
-#ifndef _WIN32
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,5 +29,3 @@ void RemoveIfAbandoned(const std::string& path) {
 }
 
 }  // namespace vantelor
-
-#endif  // _WIN32

@@ -93,7 +93,7 @@ TEST(OutputFileTest, NoReplaceCommitKeepsAStandingFile) {
 
 TEST(OutputFileTest, FailuresCarryTheMessageOfTheirCode) {
   testing::TempDir dir;
-  mkdir((dir / "folder.fit").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "folder.fit");
   struct Case {
     std::string path;
     const char* message;

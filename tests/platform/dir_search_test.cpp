@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -25,7 +27,7 @@ TEST(DirSearchTest, MatchesWithoutCaseAndListsByNameIgnoringCase) {
                            ".img4.bmp", "img.bmp"}) {
     testing::WriteFileBytes(dir / name, {1});
   }
-  mkdir((dir / "img5.bmp").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "img5.bmp");
   EXPECT_EQ(Names(FindFiles(dir.Str(), "img*.bmp")),
             (std::vector<std::string>{"img.bmp", "img1.bmp", "IMG10.BMP", "img2.bmp", "img_A.bmp", "Img_b.bmp"}));
 }
@@ -42,12 +44,12 @@ TEST(DirSearchTest, MissingFolderGivesNothingAndTimesAreTheFilesOwn) {
   EXPECT_TRUE(FindFiles("/no/such/folder", "*.bmp").empty());
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "a.bmp", {1});
-  const timespec times[2] = {{983739913, 0}, {983739913, 999'500'001}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.bmp").c_str(), times, 0), 0);
+  // A fraction of a second finer than any millisecond, in the finest step the system keeps.
+  testing::SetLastWriteTime(dir.Path() / "a.bmp", 983739913, 999'500'000 + testing::kFileTimeStepNanos);
   const auto files = FindFiles(dir.Str(), "*.bmp");
   ASSERT_EQ(files.size(), 1u);
   // The last-write time to the nanosecond, not cut to its second.
-  EXPECT_EQ(files[0].LastWriteTime, 983739913'999'500'001);
+  EXPECT_EQ(files[0].LastWriteTime, 983739913'999'500'000 + testing::kFileTimeStepNanos);
   EXPECT_TRUE(FileExists(dir / "a.bmp"));
   EXPECT_FALSE(FileExists(dir.Str()));
   EXPECT_TRUE(FolderExists(dir.Str()));

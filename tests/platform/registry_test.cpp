@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/reg_file.h"
 #include "tests/support/config_home.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -152,6 +153,7 @@ class RegistryFileTest : public ::testing::Test {
 };
 
 TEST_F(RegistryFileTest, MissingKeyOpensOnlyWithCreateWhichMakesTheFolders) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   EXPECT_FALSE(registry_.OpenKey("Software\\Selvarin\\Lumo", false));
   EXPECT_FALSE(std::filesystem::exists(home_.Dir() / "Selvarin"));
   EXPECT_FALSE(registry_.ValueExists("FilmDir"));
@@ -163,6 +165,7 @@ TEST_F(RegistryFileTest, MissingKeyOpensOnlyWithCreateWhichMakesTheFolders) {
 }
 
 TEST_F(RegistryFileTest, WritesReadBackFromTheFileInOrderAndReplaceWhateverType) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   ASSERT_TRUE(registry_.OpenKey("Software\\Selvarin\\Lumo", true));
   registry_.WriteString("FilmDir", "C:\\Program Files\\Connectix\\QuickCam\\film");
   registry_.WriteInteger("Couleur", -1);
@@ -231,6 +234,7 @@ TEST_F(RegistryFileTest, ReadsFollowTheTypeAndSizeRules) {
 }
 
 TEST_F(RegistryFileTest, BrokenFileIsReportedThenReplacedKeepingTheBadCopy) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"A\"=\"1\"\n\"B\"=oops\n";
   home_.WriteRaw(home_.StoreFile(), broken);
 
@@ -303,6 +307,7 @@ TEST(ParseRegFileDuplicatesTest, ALaterValueReplacesTheEarlierInItsPlace) {
 }
 
 TEST_F(RegistryFileTest, AnotherKeyInTheFileIsNotThisKey) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   home_.WriteRaw(home_.StoreFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"1\"\n");
   EXPECT_THAT([&] { registry_.OpenKey("Software\\Selvarin\\Lumo", false); },
               ::testing::ThrowsMessage<RegistryError>(::testing::HasSubstr(", line 3: ")));

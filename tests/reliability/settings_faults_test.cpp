@@ -12,6 +12,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/output_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,6 +47,7 @@ class SettingsFaultTest : public ::testing::Test {
 };
 
 TEST_F(SettingsFaultTest, CorruptStoreWarnsKeepsTheBadCopyAndTheNextSaveRepairsIt) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"Object\"=\"M4\n";
   config_.WriteRaw(config_.StoreFile(), broken);
 
@@ -65,6 +67,7 @@ TEST_F(SettingsFaultTest, CorruptStoreWarnsKeepsTheBadCopyAndTheNextSaveRepairsI
 }
 
 TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   ASSERT_EQ(Convert({"--save-settings", "--object", "M1"}).ExitCode, 0);
   const std::string good = ScopedConfigHome::ReadFile(config_.StoreFile());
   const fs::path selvarin = config_.StoreFile().parent_path();

@@ -35,6 +35,8 @@ void ScopedConfigHome::WriteStore(std::string_view valueLines) const {
   WriteRaw(StoreFile(), text);
 }
 
+std::string ScopedConfigHome::StoreText() const { return ReadFile(StoreFile()); }
+
 void ScopedConfigHome::WriteRaw(const std::filesystem::path& file, std::string_view text) const {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
