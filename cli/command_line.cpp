@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <sched.h>
 
 #include <cctype>
 #include <cstring>
@@ -96,14 +95,6 @@ std::string UsageMessage(const CLI::App*, const CLI::Error& error) {
 }
 
 }  // namespace
-
-int ProcessorsAvailable() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? count : 1;
-}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bool interactive) {
   ConversionOptions& o = line.Options;

@@ -10,17 +10,10 @@
 namespace vantelor {
 namespace {
 
-// 100 ns ticks from 1601-01-01 to 1970-01-01.
-constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-
-// The whole seconds of a file time, rounded down, from all 64 bits of its 100 ns count.
-std::int64_t UnixSeconds(const FILETIME& time) {
-  const std::int64_t ticks =
-      static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) -
-      kTicksTo1970;
-  const std::int64_t seconds = ticks / kTicksPerSecond;
-  return ticks % kTicksPerSecond < 0 ? seconds - 1 : seconds;
+// A file time at its full precision, from all 64 bits of its 100 ns count.
+UnixNanos LastWriteTimeOf(const FILETIME& time) {
+  return UnixNanosFromWindowsTicks(
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime));
 }
 
 DWORD Attributes(const std::string& path) {
@@ -41,7 +34,17 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
   WIN32_FIND_DATAW entry{};
   const HANDLE search = FindFirstFileExW(WidenUtf8(base + "*").c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return found;
+  if (search == INVALID_HANDLE_VALUE) {
+    // A folder that is not there has no file; one that is there and cannot be read is an error.
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+        error == ERROR_INVALID_NAME) {
+      return found;
+    }
+    std::string named = folder.empty() ? "." : folder;
+    while (named.size() > 1 && (named.back() == '\\' || named.back() == '/')) named.pop_back();
+    throw IoErrorFromWin32(error, named);
+  }
   const std::u16string patternKey = NameOrderKey(pattern);
   std::vector<std::pair<std::u16string, FoundFile>> keyed;
   do {
@@ -51,7 +54,7 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
     if (name.empty() || name[0] == '.') continue;
     std::u16string key = NameOrderKey(name);
     if (!KeysMatch(patternKey, key)) continue;
-    keyed.push_back({std::move(key), FoundFile{std::move(name), UnixSeconds(entry.ftLastWriteTime)}});
+    keyed.push_back({std::move(key), FoundFile{std::move(name), LastWriteTimeOf(entry.ftLastWriteTime)}});
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -63,6 +66,11 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
 bool FileExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
+}
+
+bool OutputNameTaken(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool FolderExists(const std::string& path) {

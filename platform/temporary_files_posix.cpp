@@ -28,4 +28,6 @@ void RemoveIfAbandoned(const std::string& path) {
   ::close(fd);
 }
 
+void RemoveFileNow(const std::string& path) { ::unlink(path.c_str()); }
+
 }  // namespace vantelor

@@ -38,4 +38,10 @@ int IoCodeForWin32(unsigned long error) {
   }
 }
 
+IoError IoErrorFromWin32(unsigned long error, std::string path) {
+  IoError io(IoCodeForWin32(error));
+  io.SetPath(std::move(path));
+  return io;
+}
+
 }  // namespace vantelor
