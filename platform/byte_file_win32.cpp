@@ -5,6 +5,8 @@
 // stopped (the removal completes when the process's handles close).
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -31,10 +33,14 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
 
 // ".PART.XXXXXX.part" beside the target, with the hidden attribute too, so that neither a film search
 // nor Explorer shows it.
+// The six digits come from one process-wide sequence (MinGW's thread_local objects live in emulated
+// TLS, which a thread of the run can find torn down): a random start, then an odd step, so no two
+// temporaries of this process share them before 2^24 have been made.
 std::string TemporaryName(const std::string& folder, const std::string& name, unsigned attempt) {
-  static thread_local std::mt19937 random{std::random_device{}()};
+  static std::atomic<std::uint32_t> next{static_cast<std::uint32_t>(std::random_device{}())};
+  const std::uint32_t digits = next.fetch_add(0x9E3779B1u) + attempt;
   char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>((random() + attempt) & 0xFFFFFF));
+  std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(digits & 0xFFFFFF));
   return folder + "." + TemporaryNamePart(name) + "." + suffix + ".part";
 }
 

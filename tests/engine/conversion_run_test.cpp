@@ -1,9 +1,5 @@
 #include "engine/conversion_run.h"
 
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -247,8 +243,7 @@ std::string CardOf(const std::string& file, const std::string& keyword) {
 }
 
 void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  const timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
 }
 
 TEST_F(ConversionRunTest, FileTimeRoundsToTheNearestMillisecondBeforeItsSecondIsTaken) {
@@ -390,7 +385,7 @@ class ConversionRunJobsTest : public ConversionRunTest {
     record.Progress = host.Progress;
     record.Questions = host.Questions;
     for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) {
-      record.Files[entry.path().filename()] = testing::ReadFileBytes(entry.path().string());
+      record.Files[Utf8FromPath(entry.path().filename())] = testing::ReadFileBytes(Utf8FromPath(entry.path()));
     }
     return record;
   }

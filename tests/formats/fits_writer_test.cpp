@@ -698,6 +698,7 @@ TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
 }
 
 TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
   UseColourFrame(FrameFormat::Bit24);
   context.FrameObsTime = 1710018307'249'800'000;
@@ -716,6 +717,7 @@ TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
 }
 
 TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits_time.py";
   UseColourFrame(FrameFormat::Bit24);

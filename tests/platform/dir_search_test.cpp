@@ -1,8 +1,5 @@
 #include "platform/dir_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -10,6 +7,8 @@
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/file_times.h"
+#include "tests/support/live_hold.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -78,6 +77,7 @@ TEST(DirSearchTest, LatinLettersSortByTheirUpperCaseAsNtfsDoes) {
 // A matching name whose status cannot be read is a frame that would silently go missing: an error
 // naming it. One that is gone since the folder was read is simply not there.
 TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
+  VANTELOR_POSIX_ONLY("the Windows search takes each file's status from the folder listing itself");
   struct Case {
     const char* Name;
     const char* Target;  // of the symbolic link put under that name
@@ -91,7 +91,7 @@ TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
     SCOPED_TRACE(c.Name);
     testing::TempDir dir;
     testing::WriteFileBytes(dir / "img1.bmp", {1});
-    ASSERT_EQ(symlink(c.Target, (dir / c.Name).c_str()), 0);
+    std::filesystem::create_symlink(c.Target, PathFromUtf8(dir / c.Name));
     try {
       FindFiles(dir.Str(), "img*.bmp");
       FAIL() << "listed";
@@ -105,12 +105,19 @@ TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
 TEST(DirSearchTest, AnOutputNameIsTakenByAnythingButAFolder) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "file", {1});
-  mkdir((dir / "folder").c_str(), 0755);
-  symlink("nowhere", (dir / "dangling").c_str());
-  symlink("folder", (dir / "to-folder").c_str());
-  mkfifo((dir / "fifo").c_str(), 0644);
-  for (const char* taken : {"file", "dangling", "to-folder", "fifo"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  for (const char* taken : {"file"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
   for (const char* free : {"folder", "missing", ""}) EXPECT_FALSE(OutputNameTaken(free[0] ? dir / free : "")) << free;
+}
+
+TEST(DirSearchTest, LinksAndFifosTakeAnOutputNameTooADanglingLinkIncluded) {
+  VANTELOR_POSIX_ONLY("symbolic links need a privilege on Windows, which has no FIFOs in folders");
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  std::filesystem::create_symlink("nowhere", dir.Path() / "dangling");
+  std::filesystem::create_symlink("folder", dir.Path() / "to-folder");
+  ASSERT_TRUE(testing::MakeFifo(dir / "fifo"));
+  for (const char* taken : {"dangling", "to-folder", "fifo"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/reg_file.h"
 #include "tests/support/config_home.h"
+#include "tests/support/live_hold.h"
 #include "tests/support/posix_only.h"
 
 namespace vantelor {
@@ -258,6 +259,7 @@ TEST_F(RegistryFileTest, BrokenFileIsReportedThenReplacedKeepingTheBadCopy) {
 // read for ever), and so is one larger than any store we write: both are broken stores, kept aside as
 // `.bad` by the next save.
 TEST_F(RegistryFileTest, StoresThatAreNoFileOrTooLargeNeitherBlockNorExhaustMemory) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string store = home_.StoreFile().string();
   namespace fs = std::filesystem;
   struct Case {
@@ -268,8 +270,8 @@ TEST_F(RegistryFileTest, StoresThatAreNoFileOrTooLargeNeitherBlockNorExhaustMemo
   };
   const std::string header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n";
   const Case cases[] = {
-      {"FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }, ": not a regular file", fs::file_type::fifo},
-      {"link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }, ": not a regular file",
+      {"FIFO", [&] { ASSERT_TRUE(testing::MakeFifo(store)); }, ": not a regular file", fs::file_type::fifo},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", store); }, ": not a regular file",
        fs::file_type::symlink},
       {"a folder", [&] { fs::create_directory(store); }, ": not a regular file", fs::file_type::directory},
       {"just over 1 MiB",

@@ -27,6 +27,9 @@ class ScopedConfigHome {
   void WriteStore(std::string_view valueLines) const;
   // The settings key as REGEDIT4 text: the store file as it stands, or on Windows the key's values.
   std::string StoreText() const;
+  // Removes the store (on Windows, every value of the settings key); whether it holds anything.
+  void ClearStore() const;
+  bool StoreExists() const;
   void WriteRaw(const std::filesystem::path& file, std::string_view text) const;
   static std::string ReadFile(const std::filesystem::path& file);
   // A text as a quoted REGEDIT4 string, for WriteStore lines and for finding a value in StoreText().

@@ -111,6 +111,21 @@ std::string ScopedConfigHome::StoreText() const {
   return FormatRegFile(file);
 }
 
+void ScopedConfigHome::ClearStore() const {
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, (WidenUtf8(scratchKey_) + L"\\" + kSettingsKey).c_str());
+  RegCloseKey(OpenSettingsKey(scratchKey_));
+}
+
+bool ScopedConfigHome::StoreExists() const {
+  const HKEY key = OpenSettingsKey(scratchKey_);
+  DWORD values = 0;
+  const bool any = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                                    nullptr, nullptr, nullptr) == ERROR_SUCCESS && values > 0;
+  RegCloseKey(key);
+  return any;
+}
+
 void ScopedConfigHome::WriteRaw(const std::filesystem::path& file, std::string_view text) const {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

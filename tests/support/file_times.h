@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -14,11 +13,7 @@ inline constexpr std::int64_t kFileTimeStepNanos = 1;
 #endif
 
 // Sets a file's last-write time to `unixSeconds` since 1970-01-01 UTC plus `nanoseconds`, on every
-// platform (Windows keeps it to 100 ns).
-inline void SetLastWriteTime(const std::filesystem::path& file, std::int64_t unixSeconds, std::int64_t nanoseconds = 0) {
-  const auto time = std::chrono::sys_time<std::chrono::nanoseconds>{std::chrono::seconds{unixSeconds}} +
-                    std::chrono::nanoseconds{nanoseconds};
-  std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(time));
-}
+// platform at its finest step (std::filesystem keeps only whole seconds on Windows).
+void SetLastWriteTime(const std::filesystem::path& file, std::int64_t unixSeconds, std::int64_t nanoseconds = 0);
 
 }  // namespace vantelor::testing
