@@ -27,6 +27,12 @@ CASES = [
     ("rgb-fits16", ["--mode", "rgb", "--fits", "16", "--pic", "--width", "4", "--observer", "Zoë"]),
     ("file-time", ["--mode", "mean", "--fits", "8", "--no-pic", "--file-time", "--keep-name"]),
     ("dry-run", ["--mode", "rgb", "--fits", "8", "--dry-run"]),
+    # The frames' own times to the 100 ns that both systems keep, and an exposure.
+    ("precise-file-time", ["--mode", "mean", "--fits", "16", "--no-pic", "--file-time", "--precise-time",
+                           "--exposure", "0,04"]),
+    ("precise-interval", ["--mode", "mono", "--fits", "8", "--no-pic", "--precise-time", "--interval", "1/30"]),
+    ("ser", ["--mode", "rgb", "--no-fits", "--pic", "--ser"]),
+    ("jobs", ["--mode", "rgb", "--fits", "16", "--pic", "--jobs", "4"]),
 ]
 # Refusals: only the output streams and the exit code are compared.
 ERROR_CASES = [
@@ -66,8 +72,10 @@ def main():
         film = scratch / "film"
         subprocess.run([sys.executable, str(HERE / "make_sample_film.py"), str(film)], check=True, capture_output=True)
         os.utime(film, None)
-        for frame in film.iterdir():
-            os.utime(frame, (983739912, 983739912))
+        # 2001-03-04 21:05:12.1234567 and 40 ms between frames: a time both systems keep exactly.
+        for index, frame in enumerate(sorted(film.iterdir())):
+            nanos = 983739912_123_456_700 + index * 40_000_000
+            os.utime(frame, ns=(nanos, nanos))
         linux_env = dict(os.environ, XDG_CONFIG_HOME=str(scratch / "config"))
         windows_env = dict(os.environ, WINEDEBUG="-all", VANTELOR_TEST_REGISTRY_ROOT="Software\\Vantelor compare")
         fixed_time = ["--obs-time", "2001-03-04T21:05:12"]

@@ -8,7 +8,11 @@
 
 #include "platform/registry.h"
 #include "platform/win32_support.h"
+#include "settings/settings_table.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantelor {
 namespace {
@@ -74,6 +78,31 @@ TEST(RegistryWin32Test, AMissingKeyOpensOnlyWithCreate) {
   ASSERT_TRUE(registry.OpenKey("Software\\Selvarin\\Lumo\\Nowhere", true));
   registry.CloseKey();
   EXPECT_TRUE(registry.OpenKey("Software\\Selvarin\\Lumo\\Nowhere", false));
+}
+
+// The batch command's --save-settings writes every value of the settings table under
+// HKCU\Software\Selvarin\Lumo (here the scratch key standing for it), each in its registry type.
+TEST(RegistryWin32Test, SaveSettingsWritesEveryValueInItsRegistryType) {
+  testing::ScopedConfigHome home;
+  testing::TempDir film, out;
+  testing::WriteFileBytes(film / "img1.bmp", testing::EncodeBmp24(2, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  const testing::ChildResult r = testing::RunChild({VANTELOR_CONVERT, film.Str(), "-o", out.Str(), "--dry-run", "-q",
+                                                    "--save-settings", "--precise-time", "--exposure", "0,04",
+                                                    "--interval", "1/30", "--ser", "--object", "M42"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::wstring scratch = WidenUtf8(home.ScratchKey()) + L"\\Software\\Selvarin\\Lumo";
+  for (const SettingRow& row : SettingRowsInLoadOrder()) {
+    SCOPED_TRACE(row.Name);
+    const std::optional<RawValue> value = ReadRaw(scratch, WidenUtf8(row.Name).c_str());
+    ASSERT_TRUE(value.has_value());
+    const bool text = row.Kind == SettingKind::Text || row.Kind == SettingKind::Folder;
+    EXPECT_EQ(value->Type, text ? static_cast<DWORD>(REG_SZ) : static_cast<DWORD>(REG_DWORD));
+  }
+  EXPECT_EQ(ReadRaw(scratch, L"HeurePrecise"), (RawValue{REG_DWORD, {1, 0, 0, 0}}));
+  EXPECT_EQ(ReadRaw(scratch, L"FormatSER"), (RawValue{REG_DWORD, {1, 0, 0, 0}}));
+  EXPECT_EQ(ReadRaw(scratch, L"Pose"), (RawValue{REG_SZ, Utf16Bytes(L"0,04")}));
+  EXPECT_EQ(ReadRaw(scratch, L"Intervalle"), (RawValue{REG_SZ, Utf16Bytes(L"1/30")}));
+  EXPECT_EQ(ReadRaw(scratch, L"Object"), (RawValue{REG_SZ, Utf16Bytes(L"M42")}));
 }
 
 }  // namespace
