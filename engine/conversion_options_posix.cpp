@@ -1,16 +1,13 @@
-#include "engine/conversion_options.h"
-
 #include <cstdlib>
+
+#include "engine/conversion_options.h"
 
 namespace vantelor {
 
+// Away from Windows the QuickCam software's folder does not exist: the film folder starts in the home.
 std::string ConversionOptions::DefaultFilmFolder() {
-#ifdef _WIN32
-  return "C:\\Program Files\\Connectix\\QuickCam\\film";
-#else
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr && *home != '\0' ? home : "") + "/QuickCam/film";
-#endif
 }
 
 }  // namespace vantelor
