@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <sched.h>
 
 #include <cctype>
 #include <cstring>
@@ -97,19 +96,12 @@ std::string UsageMessage(const CLI::App*, const CLI::Error& error) {
 
 }  // namespace
 
-int ProcessorsAvailable() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? count : 1;
-}
-
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bool interactive) {
   ConversionOptions& o = line.Options;
   CLI::App app{"Convertit un film QuickCam (images BMP numérotées) en fichiers FITS et PIC, avec les réglages "
                "de la fenêtre Vantelor.",
                "vantelor-convert"};
+  app.allow_windows_style_options(false);  // the same flags everywhere: "/x" is a folder, not an option
   app.set_help_flag("-h,--help", "Affiche cette aide");
   app.set_version_flag("--version", std::string("vantelor-convert 1.3.0"), "Affiche la version");
   app.get_formatter()->label("REQUIRED", "obligatoire");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/processors.h"
 #include "engine/conversion_options.h"
 
 namespace vantelor {
@@ -25,9 +26,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 3;
-
-// The processors this process may run on (its affinity mask), at least 1.
-int ProcessorsAvailable();
 
 // Reads the arguments over `line`, whose options already hold the defaults. Returns an exit code when the
 // command ends here (help, version, a usage error), nothing when the run goes on.

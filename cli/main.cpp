@@ -1,12 +1,11 @@
 // vantelor-convert: converts a film with the same engine and settings as the window.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/console.h"
 #include "cli/dry_run_writers.h"
 #include "cli/signal_cleanup.h"
 #include "cli/terminal_host.h"
@@ -16,6 +15,7 @@
 #include "frames/ser_frame_loader.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
+#include "platform/utf8_path.h"
 #include "settings/settings_options.h"
 #include "settings/settings_store.h"
 
@@ -33,8 +33,9 @@ TerminalHost::Asker AskerFor(OverwritePolicy policy) {
 }
 
 std::string CurrentFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  std::error_code failed;
+  const std::filesystem::path current = std::filesystem::current_path(failed);
+  return failed ? "." : Utf8FromPath(current);
 }
 
 // The defaults are what the window stored; a value that cannot be read leaves the rest at their defaults.
@@ -61,7 +62,7 @@ int CheckStandardOutput(int exitCode) {
 int Main(int argc, char** argv) {
   CommandLine line;
   LoadStoredDefaults(line.Options);
-  if (const auto exit = ParseCommandLine(argc, argv, line, isatty(STDIN_FILENO) == 1)) return *exit;
+  if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
   if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder)) {
@@ -74,8 +75,8 @@ int Main(int argc, char** argv) {
     try {
       // The window reads these folders from wherever it starts.
       ConversionOptions saved = options;
-      saved.FilmFolder = std::filesystem::absolute(options.FilmFolder).lexically_normal().string();
-      saved.OutputFolder = std::filesystem::absolute(options.OutputFolder).lexically_normal().string();
+      saved.FilmFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.FilmFolder)).lexically_normal());
+      saved.OutputFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.OutputFolder)).lexically_normal());
       SaveSettings(StoredSettingsOf(saved));
     } catch (const Error& e) {
       std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(e).c_str());
@@ -83,7 +84,7 @@ int Main(int argc, char** argv) {
     }
   }
 
-  ProgressBar bar(stderr, isatty(STDERR_FILENO) == 1 && !line.Quiet);
+  ProgressBar bar(stderr, ConsoleShowsBar(stderr) && !line.Quiet);
   TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);
   FrameState frame;
   RunControl control;
@@ -116,12 +117,14 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
   vantelor::StartSignalCleanup();
   // Whatever ends the command, its message is printed: nothing escapes to the default terminate handler.
-  try {
-    return vantelor::Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vantelor-convert: %s\n", vantelor::ErrorText(e).c_str());
-  } catch (...) {
-    std::fprintf(stderr, "vantelor-convert: erreur inattendue\n");
-  }
-  return vantelor::kExitError;
+  return vantelor::RunWithConsole(argc, argv, [](int count, char** arguments) {
+    try {
+      return vantelor::Main(count, arguments);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vantelor-convert: %s\n", vantelor::ErrorText(e).c_str());
+    } catch (...) {
+      std::fprintf(stderr, "vantelor-convert: erreur inattendue\n");
+    }
+    return vantelor::kExitError;
+  });
 }

@@ -1,6 +1,4 @@
 // The signal clean-up on POSIX: a thread of its own waits for the signals with sigwait().
-#ifndef _WIN32
-
 #include "cli/signal_cleanup.h"
 
 #include <pthread.h>
@@ -41,5 +39,3 @@ void StartSignalCleanup() {
 }
 
 }  // namespace vantelor
-
-#endif  // _WIN32

@@ -25,18 +25,28 @@ int MonoSample(std::span<const std::uint8_t> line, int c, int colourMode, FrameF
 // The red, green and blue samples of pixel c in colour mode 2, for 24- and 32-bit scan lines.
 LayerSample LayerSamples(std::span<const std::uint8_t> line, int c, FrameFormat format);
 
+// Which build of the row loops a RowSampler runs: the best this processor takes (AVX2 where it has
+// it), or the baseline x86-64 build, which every processor takes (tests run both).
+enum class RowKernels { Best, Baseline };
+
+// Whether this processor and its system take AVX2.
+bool ProcessorHasAvx2();
+
 // The samples of one whole row, chosen once per frame. Throws RangeError when a pixel of a row of
 // this width needs a byte beyond offset 32767, before any sample is produced.
 class RowSampler {
  public:
-  RowSampler(int colourMode, FrameFormat format, int width);
+  RowSampler(int colourMode, FrameFormat format, int width, RowKernels kernels = RowKernels::Best);
   void Mono(std::span<const std::uint8_t> line, std::uint8_t* out) const;
   void Layers(std::span<const std::uint8_t> line, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue) const;
+  // Whether the AVX2 build of the loops was chosen.
+  bool UsesAvx2() const { return avx2_; }
 
  private:
   int mode_;
   FrameFormat format_;
   int width_;
+  bool avx2_;
 };
 
 // Output row k of every writer is scan line FrameHeight - 1 - k: the bottom row comes first.

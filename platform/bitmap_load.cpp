@@ -1,15 +1,11 @@
 // Loading a Bitmap from a BMP file or from bytes in memory.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/bitmap_file.h"
 #include "platform/bmp_decoder.h"
 #include "platform/errors.h"
 
@@ -21,42 +17,17 @@ constexpr std::uintmax_t MaxFileSize = (std::uintmax_t{1} << 30) + (std::uintmax
 // Holds every header PeekBmp reads.
 constexpr std::uintmax_t HeaderPrefixSize = 4096;
 
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() { ::close(fd_); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The file into `bytes`, with one open and one size query: no more of it than its header says a valid
 // file can need (a sparse file of any size costs only that), after `check` has seen the header. A file
 // that shrank since its size was taken gives what could be read.
 void ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check) {
-  // Non-blocking, so that a FIFO is refused below instead of waiting for a writer; regular files read
-  // as usual.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw BitmapError::CannotOpen(path);
-  const FileHandle file(fd);
-  struct stat info{};
-  // A folder or a device opens on POSIX but has no size to read.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw BitmapError::CannotOpen(path);
-  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  BitmapFile file(path);
+  const std::uintmax_t size = file.Size();
 
   std::size_t got = 0;
   const auto readUpTo = [&](std::size_t wanted) {
     bytes.resize(wanted);
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw BitmapError::CannotOpen(path);
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
+    got += file.Read(bytes.data() + got, bytes.size() - got);
     bytes.resize(got);
   };
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 #include "platform/errors.h"
@@ -54,26 +53,6 @@ CivilTime FromMillis(std::int64_t millis) {
   t.Minute = static_cast<int>(rest / 60'000 % 60);
   t.Second = static_cast<int>(rest / 1000 % 60);
   t.Millisecond = static_cast<int>(rest % 1000);
-  return t;
-}
-
-CivilTime FromSystemTime(std::chrono::system_clock::time_point now, bool local) {
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  std::tm parts{};
-  if (local) {
-    localtime_r(&seconds, &parts);
-  } else {
-    gmtime_r(&seconds, &parts);
-  }
-  CivilTime t;
-  t.Year = parts.tm_year + 1900;
-  t.Month = parts.tm_mon + 1;
-  t.Day = parts.tm_mday;
-  t.Hour = parts.tm_hour;
-  t.Minute = parts.tm_min;
-  t.Second = parts.tm_sec;
-  t.Millisecond = static_cast<int>(millis % 1000);
   return t;
 }
 
@@ -168,8 +147,5 @@ std::string FormatTime(const CivilTime& t) {
 
 std::string FormatDate(DateTime value) { return FormatDate(DecodeDateTime(value)); }
 std::string FormatTime(DateTime value) { return FormatTime(DecodeDateTime(value)); }
-
-CivilTime LocalNow() { return FromSystemTime(std::chrono::system_clock::now(), true); }
-CivilTime UtcNow() { return FromSystemTime(std::chrono::system_clock::now(), false); }
 
 }  // namespace vantelor

@@ -1,31 +1,38 @@
 // The registry on Windows: the real keys under HKEY_CURRENT_USER. Texts are UTF-8 inside the program
 // and UTF-16 in the registry.
-#ifdef _WIN32
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
+#include <cstdlib>
+#include <mutex>
+
 #include "platform/registry.h"
+#include "platform/registry_test_root.h"
+#include "platform/win32_support.h"
 
 namespace vantelor {
 namespace {
 
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
+std::wstring Widen(std::string_view text) { return WidenUtf8(text); }
+std::string Narrow(const wchar_t* text, std::size_t length) { return NarrowToUtf8(std::wstring_view(text, length)); }
 
-std::string Narrow(const wchar_t* text, std::size_t length) {
-  if (length == 0) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), n, nullptr, nullptr);
-  return narrow;
+// The test hook: while kRegistryTestRootVariable names a subkey, HKEY_CURRENT_USER is that subkey of
+// the user's key for the whole process (and for the programs it starts, which read the same variable).
+// Without it, HKEY_CURRENT_USER is the user's own key.
+void RedirectCurrentUserForTests() {
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> guard(lock);
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  wchar_t root[512];
+  const DWORD length = GetEnvironmentVariableW(WidenUtf8(kRegistryTestRootVariable).c_str(), root, 512);
+  if (length == 0) return;
+  HKEY scratch = nullptr;
+  // Never fall back on the user's own key while a test asked for a scratch one.
+  if (length >= 512 || RegCreateKeyExW(HKEY_CURRENT_USER, root, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                       nullptr, &scratch, nullptr) != ERROR_SUCCESS) {
+    std::abort();
+  }
+  RegOverridePredefKey(HKEY_CURRENT_USER, scratch);
+  RegCloseKey(scratch);
 }
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
@@ -36,6 +43,7 @@ class Win32Backend : public RegistryBackend {
 
   bool Open(std::string_view path, bool canCreate) override {
     Close();
+    RedirectCurrentUserForTests();
     std::wstring widePath = Widen(path);
     HKEY key = nullptr;
     LONG rc;
@@ -110,5 +118,3 @@ class Win32Backend : public RegistryBackend {
 std::unique_ptr<RegistryBackend> MakeRegistryBackend() { return std::make_unique<Win32Backend>(); }
 
 }  // namespace vantelor
-
-#endif  // _WIN32

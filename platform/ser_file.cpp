@@ -1,14 +1,10 @@
 #include "platform/ser_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/positional_file.h"
 
 namespace vantelor {
 namespace {
@@ -39,13 +35,12 @@ std::span<const std::uint16_t> SerFrame::Row16(std::int32_t y) const {
 
 SerFile::SerFile(const std::string& path) {
   const SerError cannotOpen("Impossible d'ouvrir le fichier SER " + path);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw cannotOpen;
+  PositionalFile file;
+  if (!OpenPositionalFile(path, file)) throw cannotOpen;
+  fd_ = file.Handle;
   try {
-    struct stat info{};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) throw cannotOpen;
-    modified_ = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    const std::int64_t fileSize = info.st_size;
+    modified_ = file.ModifiedUnixNanos;
+    const std::int64_t fileSize = file.Size;
     if (fileSize < static_cast<std::int64_t>(kSerHeaderSize)) {
       throw Damaged("en-tête incomplet (" + std::to_string(kSerHeaderSize) + " octets attendus)");
     }
@@ -63,7 +58,7 @@ SerFile::SerFile(const std::string& path) {
     const std::int64_t afterFrames = dataBytes - frameBytes_ * header_.FrameCount;
     hasTrailer_ = afterFrames / kStampBytes >= header_.FrameCount;
   } catch (...) {
-    ::close(fd_);
+    ClosePositionalFile(fd_);
     throw;
   }
 }
@@ -77,22 +72,16 @@ SerFile::SerFile(SerFile&& other) noexcept
   other.fd_ = -1;
 }
 
-SerFile::~SerFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+SerFile::~SerFile() { ClosePositionalFile(fd_); }
 
 void SerFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count) const {
   auto* at = static_cast<std::uint8_t*>(into);
   while (count > 0) {
-    const ssize_t got = ::pread(fd_, at, count, static_cast<off_t>(offset));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(IoError::CodeForErrno(errno, false));
-    }
+    const std::size_t got = ReadAtOffset(fd_, offset, at, count);
     if (got == 0) throw IoError(100);
     at += got;
-    offset += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
+    offset += got;
+    count -= got;
   }
 }
 

@@ -1,6 +1,4 @@
 // Stale temporaries on POSIX: a live temporary is held with flock() by the process writing it.
-#ifndef _WIN32
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,6 +28,6 @@ void RemoveIfAbandoned(const std::string& path) {
   ::close(fd);
 }
 
-}  // namespace vantelor
+void RemoveFileNow(const std::string& path) { ::unlink(path.c_str()); }
 
-#endif  // _WIN32
+}  // namespace vantelor

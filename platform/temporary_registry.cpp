@@ -1,9 +1,6 @@
 #include "platform/temporary_registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/temporary_files_os.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -26,19 +23,15 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-int CreateTemporary(const std::string& path, int flags, unsigned mode, std::uint64_t& ticket) {
+bool CreateTemporary(const std::string& path, const std::function<bool()>& create, std::uint64_t& ticket) {
   Registry& r = TheRegistry();
   const std::lock_guard<std::mutex> guard(r.Lock);
   ticket = 0;
-  if (r.Closed) {
-    errno = EINTR;
-    return -1;
-  }
-  const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
-  if (fd < 0) return -1;
+  if (r.Closed) return false;
+  if (!create()) return true;
   r.Paths.emplace(++r.LastTicket, path);
   ticket = r.LastTicket;
-  return fd;
+  return true;
 }
 
 void UnregisterTemporary(std::uint64_t ticket) {
@@ -53,7 +46,7 @@ void RemoveAllTemporaries() {
   // Never released: a creation waiting for the lock would otherwise leave its file behind.
   r.Lock.lock();
   r.Closed = true;
-  for (const auto& [ticket, path] : r.Paths) ::unlink(path.c_str());
+  for (const auto& [ticket, path] : r.Paths) RemoveFileNow(path);
   r.Paths.clear();
 }
 

@@ -26,7 +26,7 @@ class CommandLineTest : public ::testing::Test {
     return testing::RunCommand(ShellQuote(VANTELOR_CONVERT) + " " + ShellQuote(film_.Str()) + " -o " +
                                ShellQuote(out_.Str()) + " " + args);
   }
-  std::string Store() const { return testing::ScopedConfigHome::ReadFile(config_.StoreFile()); }
+  std::string Store() const { return config_.StoreText(); }
 
   testing::ScopedConfigHome config_;
   testing::TempDir film_;
@@ -49,7 +49,7 @@ TEST_F(CommandLineTest, TimeAndSerOptionsAreStored) {
   };
   for (const StoredFlagCase& c : cases) {
     SCOPED_TRACE(c.Args);
-    std::filesystem::remove(config_.StoreFile());
+    config_.ClearStore();
     const CommandResult r = Convert(std::string("--dry-run -q --save-settings ") + c.Args);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     for (const char* line : c.Lines) EXPECT_THAT(Store(), HasSubstr(std::string(line) + "\n"));
@@ -75,7 +75,7 @@ TEST_F(CommandLineTest, TimesThatAreNotPositiveNumbersAreUsageErrors) {
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: "));
   }
-  EXPECT_FALSE(std::filesystem::exists(config_.StoreFile()));
+  EXPECT_FALSE(config_.StoreExists());
 }
 
 TEST_F(CommandLineTest, HelpListsTheStoredOptionsWithTheirDefaults) {

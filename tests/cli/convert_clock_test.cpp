@@ -10,6 +10,7 @@
 #include "tests/support/config_home.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -32,6 +33,7 @@ struct ZoneCase {
 };
 
 TEST(ConvertClockTest, DateIsTheUtcDateAndHistoryTheLocalClockInEveryZone) {
+  VANTELOR_POSIX_ONLY("faketime and TZ zones stand in for the machine's clock");
   if (access(kFaketime, X_OK) != 0) GTEST_SKIP() << kFaketime << " is not installed";
   const std::vector<ZoneCase> cases{
       {"America/New_York", "2026-12-22 04:29:00", "2026-12-22", "2026-12-21 23:29"},

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 
+#include "platform/dir_search.h"
+#include "platform/utf8_path.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/config_home.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,7 +33,7 @@ class ConvertCommandTest : public ::testing::Test {
   std::string FilmAndOut() { return ShellQuote(film_.Str()) + " -o " + ShellQuote(out_.Str()); }
   std::vector<std::string> OutFiles() {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(out_.Path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(out_.Path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -56,8 +59,8 @@ TEST_F(ConvertCommandTest, ConvertsAndPrintsEachStatusTextOnItsOwnLine) {
 }
 
 TEST_F(ConvertCommandTest, DefaultsComeFromTheStoreAndFlagsWinOverIt) {
-  config_.WriteStore("\"FilmDir\"=" + std::string("\"") + film_.Str() + "\"\n\"PICdir\"=\"" + out_.Str() +
-                     "\"\n\"Prefixe2\"=\"x\"\n\"FormatPIC\"=dword:00000000\n\"FormatFITS\"=dword:00000001\n");
+  config_.WriteStore("\"FilmDir\"=" + testing::ScopedConfigHome::RegString(film_.Str()) + "\n\"PICdir\"=" +
+                     testing::ScopedConfigHome::RegString(out_.Str()) + "\n\"Prefixe2\"=\"x\"\n\"FormatPIC\"=dword:00000000\n\"FormatFITS\"=dword:00000001\n");
   CommandResult r = Convert("-q");
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Out, "");
@@ -79,10 +82,10 @@ TEST_F(ConvertCommandTest, AnUnreadableStoredValueWarnsAndTheRunGoesOn) {
 
 TEST_F(ConvertCommandTest, SaveSettingsStoresTheOptionsForTheWindow) {
   ASSERT_EQ(Convert(FilmAndOut() + " --dry-run --save-settings --object M42 --mode rgb").ExitCode, 0);
-  const std::string store = testing::ScopedConfigHome::ReadFile(config_.StoreFile());
+  const std::string store = config_.StoreText();
   EXPECT_NE(store.find("\"Object\"=\"M42\""), std::string::npos) << store;
   EXPECT_NE(store.find("\"Couleur\"=dword:00000002"), std::string::npos);
-  EXPECT_NE(store.find("\"PICdir\"=\"" + out_.Str()), std::string::npos);
+  EXPECT_NE(store.find("\"PICdir\"=" + testing::ScopedConfigHome::RegString(out_.Str())), std::string::npos);
 }
 
 TEST_F(ConvertCommandTest, OverwritePoliciesDecideAboutExistingFiles) {
@@ -167,12 +170,36 @@ TEST_F(ConvertCommandTest, ExitCodesTellErrorsAndUsageApart) {
 }
 
 TEST_F(ConvertCommandTest, ProgressBarShowsOnlyOnATerminal) {
+  VANTELOR_POSIX_ONLY("the terminal comes from script(1); on Windows the bar needs a real console");
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is not installed";
   const std::string inner = ShellQuote(VANTELOR_CONVERT) + " " + FilmAndOut() + " --overwrite all";
   const CommandResult r = testing::RunCommand("script -qfec " + ShellQuote(inner) + " /dev/null");
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find("3/3"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("images/s"), std::string::npos);
+}
+
+// Folder names travel as UTF-8 from the command line through the stored settings and back: accented
+// names must neither come out as "?" nor as mojibake.
+TEST_F(ConvertCommandTest, SavedAccentedFoldersReadBackUnchanged) {
+  const std::string film = film_ / "Film d\u2019été Ørsted";
+  const std::string out = out_ / "sortie à Noël";
+  std::filesystem::create_directories(PathFromUtf8(film));
+  std::filesystem::create_directories(PathFromUtf8(out));
+  testing::WriteFileBytes(film + kPathSeparator + "img1.bmp",
+                          testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  CommandResult r = Convert(ShellQuote(film) + " -o " + ShellQuote(out) + " --dry-run --save-settings --comment " +
+                            ShellQuote("Lune à l\u2019est"));
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string store = config_.StoreText();
+  EXPECT_NE(store.find("\"FilmDir\"=" + testing::ScopedConfigHome::RegString(film)), std::string::npos) << store;
+  EXPECT_NE(store.find("\"PICdir\"=" + testing::ScopedConfigHome::RegString(out)), std::string::npos) << store;
+  EXPECT_NE(store.find("\"Comment\"=" + testing::ScopedConfigHome::RegString("Lune à l\u2019est")), std::string::npos);
+
+  // The next run takes both folders from the store.
+  r = Convert("-q");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(out + kPathSeparator + "i1.pic")));
 }
 
 }  // namespace

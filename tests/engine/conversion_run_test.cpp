@@ -1,9 +1,5 @@
 #include "engine/conversion_run.h"
 
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -14,6 +10,7 @@
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,8 +30,7 @@ class ConversionRunTest : public ::testing::Test {
     testing::WriteFileBytes(path, testing::EncodeBmp24(width, height, [](int x, int y) {
                               return Colour{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 5};
                             }));
-    const utimbuf times{kFileTime, kFileTime};
-    utime(path.c_str(), &times);
+    testing::SetLastWriteTime(path, kFileTime);
   }
   void AddFrame8(const std::string& name) {
     testing::BmpSpec spec;
@@ -75,7 +71,7 @@ TEST_F(ConversionRunTest, ConvertsEveryFrameInSearchOrderWithItsStatusAndProgres
 
   EXPECT_EQ(Run(), RunOutcome::Completed);
 
-  const std::string o = out_.Str() + "/i";
+  const std::string o = out_.Str() + kPathSeparator + "i";
   EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePic " + o + "1", "WriteFits " + o + "1", "WritePic " + o + "10",
                                              "WriteFits " + o + "10", "WritePic " + o + "2", "WriteFits " + o + "2"}));
   EXPECT_EQ(writers_.Calls[2].FramePath, film_ / "IMG10.bmp");
@@ -100,7 +96,7 @@ TEST_F(ConversionRunTest, LayerModeHandsTheNumberApartAndFixedWidthPads) {
   options_.FixedWidth = true;
   options_.NumberWidth = "3";
   EXPECT_EQ(Run(), RunOutcome::Completed);
-  const std::string o = out_.Str() + "/i";
+  const std::string o = out_.Str() + kPathSeparator + "i";
   EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePicLayers " + o + "007", "WriteFitsLayers " + o + "007"}));
   EXPECT_EQ(writers_.Calls[0].NumberText, "007");
 }
@@ -141,7 +137,7 @@ TEST_F(ConversionRunTest, SkipKeepsThatFramesFilesAndGoesOn) {
   testing::WriteFileBytes(out_ / "i1.pic", {1});
   host_.Answers = {OverwriteAnswer::Skip};
   EXPECT_EQ(Run(), RunOutcome::Completed);
-  const std::string o = out_.Str() + "/i";
+  const std::string o = out_.Str() + kPathSeparator + "i";
   EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePic " + o + "2", "WriteFits " + o + "2"}));
   EXPECT_EQ(host_.Progress, (std::vector<int>{0, 1, 2}));
 }
@@ -231,7 +227,7 @@ TEST_F(ConversionRunTest, KeepNameMapsTwoFramesToOneOutputAndAsksBeforeTheSecond
   host_.Answers = {OverwriteAnswer::Yes, OverwriteAnswer::Yes};
   Run();
   EXPECT_EQ(host_.Questions, (std::vector<std::string>{out_ / "a.pic", out_ / "a.pic"}));
-  EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePic " + out_.Str() + "/a", "WritePic " + out_.Str() + "/a"}));
+  EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePic " + out_.Str() + kPathSeparator + "a", "WritePic " + out_.Str() + kPathSeparator + "a"}));
 }
 
 // --- Time stamps ------------------------------------------------------------------------------------
@@ -247,8 +243,7 @@ std::string CardOf(const std::string& file, const std::string& keyword) {
 }
 
 void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  const timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
 }
 
 TEST_F(ConversionRunTest, FileTimeRoundsToTheNearestMillisecondBeforeItsSecondIsTaken) {
@@ -390,7 +385,7 @@ class ConversionRunJobsTest : public ConversionRunTest {
     record.Progress = host.Progress;
     record.Questions = host.Questions;
     for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) {
-      record.Files[entry.path().filename()] = testing::ReadFileBytes(entry.path().string());
+      record.Files[Utf8FromPath(entry.path().filename())] = testing::ReadFileBytes(Utf8FromPath(entry.path()));
     }
     return record;
   }

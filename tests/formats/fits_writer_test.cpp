@@ -1,8 +1,5 @@
 #include "formats/fits_writer.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +20,8 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/frame_writing.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/posix_only.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantelor {
 namespace {
@@ -34,16 +33,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantelor-fits-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  ScratchFolder() : path_(temp_.Path()) {}
+  std::string operator/(const std::string& name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
   // Every entry of the folder, hidden ones included.
   std::set<std::string> Names() const {
     std::set<std::string> names;
@@ -52,6 +43,7 @@ class ScratchFolder {
   }
 
  private:
+  testing::TempDir temp_;
   fs::path path_;
 };
 
@@ -640,6 +632,7 @@ TEST_F(FitsWriterTest, FileErrorsLeaveNoTemporaryAndEarlierFilesIntact) {
 }
 
 TEST_F(FitsWriterTest, DiskFullPartwayLeavesTheEarlierFile) {
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
   UseWhiteFrame(FrameFormat::Bit24, 320, 240);
   const Bytes earlier(100, 0x5A);
   WriteFileBytes(folder / "full.fit", earlier);
@@ -679,6 +672,7 @@ TEST_F(FitsWriterTest, ScanLineBoundStopsATooWideFrameBeforeAnyFile) {
 // --- Outside readers --------------------------------------------------------------------------------
 
 TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
   UseColourFrame(FrameFormat::Bit32);
   settings.ObjectName = "d'Orion";
@@ -704,6 +698,7 @@ TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
 }
 
 TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
   UseColourFrame(FrameFormat::Bit24);
   context.FrameObsTime = 1710018307'249'800'000;
@@ -722,6 +717,7 @@ TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
 }
 
 TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits_time.py";
   UseColourFrame(FrameFormat::Bit24);
@@ -740,6 +736,7 @@ TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData)
 }
 
 TEST_F(FitsWriterTest, AstropyReadsTheHeaderValuesAndSamples) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits.py";
   settings.ObjectName = "d'Orion";

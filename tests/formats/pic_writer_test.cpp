@@ -2,10 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,6 +21,8 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/frame_writing.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/posix_only.h"
+#include "tests/support/temp_dir.h"
 
 namespace vantelor {
 namespace {
@@ -110,14 +109,12 @@ void FillPlainFrame(FrameState& frame, FrameFormat format, int width, int height
 class PicWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantelor-pic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.Path();
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   WriterContext Context() { return WriterContext{frame_, settings_}; }
-  std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Out(const std::string& name) const { return Utf8FromPath(dir_ / PathFromUtf8(name)); }
   // Every entry of the output folder, hidden temporaries included.
   std::set<std::string> Listing() const {
     std::set<std::string> names;
@@ -132,6 +129,7 @@ class PicWriterTest : public ::testing::Test {
     continue_ = testing::WriteAndCommit(Context(), testing::PlanFor(std::move(paths), {}, kDate, kTime), host_);
   }
 
+  testing::TempDir scratch_;
   fs::path dir_;
   FrameState frame_;
   WriterSettings settings_;
@@ -522,13 +520,14 @@ TEST_F(PicWriterTest, FailedCreationRaisesItsMessageAndLeavesNothing) {
 }
 
 TEST_F(PicWriterTest, DiskFullPartwayKeepsTheEarlierFiles) {
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
   FillPlainFrame(frame_, FrameFormat::Bit24, 100, 10, 10);
   const Bytes earlier{'o', 'l', 'd'};
   WriteFileBytes(Out("d.pic"), earlier);
   WriteFileBytes(Out("e_g.pic"), earlier);
   host_.Answers = {OverwriteAnswer::All};
   // The limit falls within the fourth row.
-  const rlim_t limit = 290 + 3 * 200 + 50;
+  const std::uint64_t limit = 290 + 3 * 200 + 50;
   settings_.ColourMode = 1;
   EXPECT_EQ(testing::ErrorUnderFileSizeLimit(limit, [&] { Pic("d"); }), "Disk full");
   settings_.ColourMode = 2;
@@ -545,6 +544,7 @@ class SirilCheckTest : public PicWriterTest {
  protected:
   void SetUp() override {
     PicWriterTest::SetUp();
+    VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
     if (std::system("command -v siril-cli >/dev/null 2>&1") != 0) GTEST_SKIP() << "siril-cli is not installed";
     if (std::system("/usr/bin/python3 -c 'import astropy.io.fits' >/dev/null 2>&1") != 0) {
       GTEST_SKIP() << "/usr/bin/python3 with astropy is not available";

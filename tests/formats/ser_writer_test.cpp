@@ -16,6 +16,7 @@
 #include "tests/support/siril_ser.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -179,6 +180,7 @@ TEST_F(SerWriterTest, RefusesSizesNoSerFileHolds) {
 }
 
 TEST_F(SerWriterTest, AFullDiskLeavesNoFile) {
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
   // The limit falls within the third frame.
   const std::string error = testing::ErrorUnderFileSizeLimit(178 + 2 * 6 + 3, [&] {
     SerWriter writer(Path(), {});
@@ -223,6 +225,7 @@ TEST_F(SerWriterTest, LongFilmsAtFlatMemory) {
 class SerWriterSirilTest : public SerWriterTest {
  protected:
   void SetUp() override {
+    VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
     if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
   }
 };

@@ -64,9 +64,12 @@ TEST(RowOrderTest, BottomRowComesFirst) {
   EXPECT_EQ(ScanLineOfOutputRow(1, 2), 0);
 }
 
-// The row loops are vectorised: their bodies and tails must give what the per-pixel rule gives, at
-// every width around the vector sizes and for every byte value.
-TEST(RowSamplerTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
+// The row loops are vectorised, in an AVX2 build and a baseline build: the bodies and tails of both must
+// give what the per-pixel rule gives, at every width around the vector sizes and for every byte value.
+class RowKernelsTest : public ::testing::TestWithParam<RowKernels> {};
+
+TEST_P(RowKernelsTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
+  const RowKernels kernels = GetParam();
   std::vector<std::uint8_t> line(4 * 700);
   for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<std::uint8_t>((i * 89 + i / 7) & 0xFF);
   const std::span<const std::uint8_t> bytes(line);
@@ -81,7 +84,7 @@ TEST(RowSamplerTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
   for (const Case& c : cases) {
     for (const int w : widths) {
       std::vector<std::uint8_t> row(static_cast<std::size_t>(w) + 1, 0xEE);
-      RowSampler(c.Mode, c.Format, w).Mono(bytes, row.data());
+      RowSampler(c.Mode, c.Format, w, kernels).Mono(bytes, row.data());
       for (int x = 0; x < w; ++x) {
         ASSERT_EQ(row[static_cast<std::size_t>(x)], MonoSample(bytes, x, c.Mode, c.Format))
             << "mode " << c.Mode << " width " << w << " pixel " << x;
@@ -92,7 +95,7 @@ TEST(RowSamplerTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
   for (const FrameFormat format : {FrameFormat::Bit24, FrameFormat::Bit32}) {
     for (const int w : widths) {
       std::vector<std::uint8_t> red(static_cast<std::size_t>(w) + 1, 0xEE), green(red), blue(red);
-      RowSampler(2, format, w).Layers(bytes, red.data(), green.data(), blue.data());
+      RowSampler(2, format, w, kernels).Layers(bytes, red.data(), green.data(), blue.data());
       for (int x = 0; x < w; ++x) {
         const auto i = static_cast<std::size_t>(x);
         ASSERT_EQ((LayerSample{red[i], green[i], blue[i]}), LayerSamples(bytes, x, format)) << "width " << w;
@@ -101,6 +104,17 @@ TEST(RowSamplerTest, WholeRowsAgreeWithThePerPixelRuleAtEveryWidth) {
       EXPECT_EQ(green.back(), 0xEE);
       EXPECT_EQ(blue.back(), 0xEE);
     }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, RowKernelsTest, ::testing::Values(RowKernels::Best, RowKernels::Baseline),
+                         [](const auto& info) { return info.param == RowKernels::Best ? "Best" : "Baseline"; });
+
+// The choice itself: the baseline when asked for, AVX2 exactly where the processor takes it.
+TEST(RowKernelsTest, BestIsAvx2WhereTheProcessorHasItAndBaselineNever) {
+  for (const int mode : {0, 1}) {
+    EXPECT_EQ(RowSampler(mode, FrameFormat::Bit8, 8).UsesAvx2(), ProcessorHasAvx2());
+    EXPECT_FALSE(RowSampler(mode, FrameFormat::Bit8, 8, RowKernels::Baseline).UsesAvx2());
   }
 }
 

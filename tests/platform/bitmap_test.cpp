@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -899,6 +900,7 @@ void PrintTo(const MagickCase& c, std::ostream* os) { *os << c.Name; }
 class MagickTest : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(MagickTest, LoadsAsImageMagickReadsIt) {
+  VANTELOR_POSIX_ONLY("ImageMagick runs on the build machine; the decoder is the same code on Windows");
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   const MagickCase& c = GetParam();
   const std::string bmp = TempPath(c.Name + ".bmp");

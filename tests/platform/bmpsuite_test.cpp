@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -135,6 +136,7 @@ TEST(BmpSuiteTest, SixteenBitMasks) {
 bool HaveImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
 
 TEST(BmpSuiteTest, GoodFilesMatchImageMagickPixelForPixel) {
+  VANTELOR_POSIX_ONLY("ImageMagick runs on the build machine; the decoder is the same code on Windows");
   REQUIRE_SUITE();
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   const std::string rgb =

@@ -1,10 +1,5 @@
 #include "platform/byte_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <set>
 #include <gtest/gtest.h>
@@ -13,6 +8,8 @@
 #include "platform/temporary_files.h"
 #include "platform/temporary_registry.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/live_hold.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -20,7 +17,7 @@ namespace {
 
 std::set<std::string> Names(const testing::TempDir& dir) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.insert(Utf8FromPath(entry.path().filename()));
   return names;
 }
 
@@ -65,11 +62,14 @@ TEST(OutputFileTest, NoReplaceCommitKeepsAStandingFile) {
     void (*Prepare)(const std::string& path);
     bool committed;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"nothing there", [](const std::string&) {}, true},
       {"a file", [](const std::string& path) { testing::WriteFileBytes(path, {9, 9}); }, false},
-      {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("gone", path); }, false},
   };
+  // Symbolic links need a privilege on Windows.
+  if (!testing::kOnWindows) {
+    cases.push_back({"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("gone", path); }, false});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
@@ -93,7 +93,7 @@ TEST(OutputFileTest, NoReplaceCommitKeepsAStandingFile) {
 
 TEST(OutputFileTest, FailuresCarryTheMessageOfTheirCode) {
   testing::TempDir dir;
-  mkdir((dir / "folder.fit").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "folder.fit");
   struct Case {
     std::string path;
     const char* message;
@@ -117,7 +117,8 @@ TEST(OutputFileTest, AWriteProtectedFileIsRefusedAndKeptAsItIs) {
   testing::TempDir dir;
   const std::string path = dir / "a.fit";
   testing::WriteFileBytes(path, {9, 9});
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(PathFromUtf8(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   try {
     OutputFile file(path);
     FAIL() << "opened";
@@ -128,7 +129,7 @@ TEST(OutputFileTest, AWriteProtectedFileIsRefusedAndKeptAsItIs) {
   EXPECT_EQ(testing::ReadFileBytes(path), (std::vector<std::uint8_t>{9, 9}));
   EXPECT_EQ(EntryCount(dir), 1u);
   // Any write bit is enough: the owner's protection is what counts here, as it is on Windows.
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  fs::permissions(PathFromUtf8(path), fs::perms::owner_write, fs::perm_options::add);
   OutputFile writable(path);
   writable.Commit();
 }
@@ -139,20 +140,19 @@ TEST(OutputFileTest, StaleTemporariesOfTheSameNameAreRemoved) {
   testing::TempDir dir;
   const std::vector<std::string> stale = {".a.fit.0a1b2c.part", ".a.fit.ffffff.part"};
   const std::vector<std::string> kept = {
-      ".a.fit.0A1B2C.part",  // upper-case digits: not ours
+      ".a.fit.ABCDEF.part",  // upper-case digits: not ours
       ".a.fit.0a1b2.part",   // five digits
       ".a.fit.0a1b2c.parts", ".a.fit.0a1b2c.tmp", "a.fit.0a1b2c.part", ".b.fit.0a1b2c.part",
       ".xa.fit.0a1b2c.part", ".a.fit.x.0a1b2c.part", ".a.fit.123456.part",  // the last one locked
   };
   for (const auto& name : stale) testing::WriteFileBytes(dir / name, {1});
   for (const auto& name : kept) testing::WriteFileBytes(dir / name, {2});
-  const int held = open((dir / ".a.fit.123456.part").c_str(), O_RDONLY);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
   {
+    const testing::LiveHold held(dir / ".a.fit.123456.part");
+    ASSERT_TRUE(held.Held());
     OutputFile file(dir / "a.fit");
     file.Commit();
   }
-  close(held);
   std::set<std::string> expected(kept.begin(), kept.end());
   expected.insert("a.fit");
   EXPECT_EQ(Names(dir), expected);

@@ -1,13 +1,14 @@
 #include "platform/dir_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
+#include "tests/support/live_hold.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -25,7 +26,7 @@ TEST(DirSearchTest, MatchesWithoutCaseAndListsByNameIgnoringCase) {
                            ".img4.bmp", "img.bmp"}) {
     testing::WriteFileBytes(dir / name, {1});
   }
-  mkdir((dir / "img5.bmp").c_str(), 0755);
+  std::filesystem::create_directory(dir.Path() / "img5.bmp");
   EXPECT_EQ(Names(FindFiles(dir.Str(), "img*.bmp")),
             (std::vector<std::string>{"img.bmp", "img1.bmp", "IMG10.BMP", "img2.bmp", "img_A.bmp", "Img_b.bmp"}));
 }
@@ -42,12 +43,12 @@ TEST(DirSearchTest, MissingFolderGivesNothingAndTimesAreTheFilesOwn) {
   EXPECT_TRUE(FindFiles("/no/such/folder", "*.bmp").empty());
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "a.bmp", {1});
-  const timespec times[2] = {{983739913, 0}, {983739913, 999'500'001}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.bmp").c_str(), times, 0), 0);
+  // A fraction of a second finer than any millisecond, in the finest step the system keeps.
+  testing::SetLastWriteTime(dir.Path() / "a.bmp", 983739913, 999'500'000 + testing::kFileTimeStepNanos);
   const auto files = FindFiles(dir.Str(), "*.bmp");
   ASSERT_EQ(files.size(), 1u);
   // The last-write time to the nanosecond, not cut to its second.
-  EXPECT_EQ(files[0].LastWriteTime, 983739913'999'500'001);
+  EXPECT_EQ(files[0].LastWriteTime, 983739913'999'500'000 + testing::kFileTimeStepNanos);
   EXPECT_TRUE(FileExists(dir / "a.bmp"));
   EXPECT_FALSE(FileExists(dir.Str()));
   EXPECT_TRUE(FolderExists(dir.Str()));
@@ -76,6 +77,7 @@ TEST(DirSearchTest, LatinLettersSortByTheirUpperCaseAsNtfsDoes) {
 // A matching name whose status cannot be read is a frame that would silently go missing: an error
 // naming it. One that is gone since the folder was read is simply not there.
 TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
+  VANTELOR_POSIX_ONLY("the Windows search takes each file's status from the folder listing itself");
   struct Case {
     const char* Name;
     const char* Target;  // of the symbolic link put under that name
@@ -89,7 +91,7 @@ TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
     SCOPED_TRACE(c.Name);
     testing::TempDir dir;
     testing::WriteFileBytes(dir / "img1.bmp", {1});
-    ASSERT_EQ(symlink(c.Target, (dir / c.Name).c_str()), 0);
+    std::filesystem::create_symlink(c.Target, PathFromUtf8(dir / c.Name));
     try {
       FindFiles(dir.Str(), "img*.bmp");
       FAIL() << "listed";
@@ -103,12 +105,19 @@ TEST(DirSearchTest, AFrameWhoseStatusFailsIsAnErrorNamingIt) {
 TEST(DirSearchTest, AnOutputNameIsTakenByAnythingButAFolder) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "file", {1});
-  mkdir((dir / "folder").c_str(), 0755);
-  symlink("nowhere", (dir / "dangling").c_str());
-  symlink("folder", (dir / "to-folder").c_str());
-  mkfifo((dir / "fifo").c_str(), 0644);
-  for (const char* taken : {"file", "dangling", "to-folder", "fifo"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  for (const char* taken : {"file"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
   for (const char* free : {"folder", "missing", ""}) EXPECT_FALSE(OutputNameTaken(free[0] ? dir / free : "")) << free;
+}
+
+TEST(DirSearchTest, LinksAndFifosTakeAnOutputNameTooADanglingLinkIncluded) {
+  VANTELOR_POSIX_ONLY("symbolic links need a privilege on Windows, which has no FIFOs in folders");
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  std::filesystem::create_symlink("nowhere", dir.Path() / "dangling");
+  std::filesystem::create_symlink("folder", dir.Path() / "to-folder");
+  ASSERT_TRUE(testing::MakeFifo(dir / "fifo"));
+  for (const char* taken : {"dangling", "to-folder", "fifo"}) EXPECT_TRUE(OutputNameTaken(dir / taken)) << taken;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/errors.h"
 #include "platform/reg_file.h"
 #include "tests/support/config_home.h"
+#include "tests/support/live_hold.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -152,6 +154,7 @@ class RegistryFileTest : public ::testing::Test {
 };
 
 TEST_F(RegistryFileTest, MissingKeyOpensOnlyWithCreateWhichMakesTheFolders) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   EXPECT_FALSE(registry_.OpenKey("Software\\Selvarin\\Lumo", false));
   EXPECT_FALSE(std::filesystem::exists(home_.Dir() / "Selvarin"));
   EXPECT_FALSE(registry_.ValueExists("FilmDir"));
@@ -163,6 +166,7 @@ TEST_F(RegistryFileTest, MissingKeyOpensOnlyWithCreateWhichMakesTheFolders) {
 }
 
 TEST_F(RegistryFileTest, WritesReadBackFromTheFileInOrderAndReplaceWhateverType) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   ASSERT_TRUE(registry_.OpenKey("Software\\Selvarin\\Lumo", true));
   registry_.WriteString("FilmDir", "C:\\Program Files\\Connectix\\QuickCam\\film");
   registry_.WriteInteger("Couleur", -1);
@@ -231,6 +235,7 @@ TEST_F(RegistryFileTest, ReadsFollowTheTypeAndSizeRules) {
 }
 
 TEST_F(RegistryFileTest, BrokenFileIsReportedThenReplacedKeepingTheBadCopy) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"A\"=\"1\"\n\"B\"=oops\n";
   home_.WriteRaw(home_.StoreFile(), broken);
 
@@ -254,6 +259,7 @@ TEST_F(RegistryFileTest, BrokenFileIsReportedThenReplacedKeepingTheBadCopy) {
 // read for ever), and so is one larger than any store we write: both are broken stores, kept aside as
 // `.bad` by the next save.
 TEST_F(RegistryFileTest, StoresThatAreNoFileOrTooLargeNeitherBlockNorExhaustMemory) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string store = home_.StoreFile().string();
   namespace fs = std::filesystem;
   struct Case {
@@ -264,8 +270,8 @@ TEST_F(RegistryFileTest, StoresThatAreNoFileOrTooLargeNeitherBlockNorExhaustMemo
   };
   const std::string header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n";
   const Case cases[] = {
-      {"FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }, ": not a regular file", fs::file_type::fifo},
-      {"link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }, ": not a regular file",
+      {"FIFO", [&] { ASSERT_TRUE(testing::MakeFifo(store)); }, ": not a regular file", fs::file_type::fifo},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", store); }, ": not a regular file",
        fs::file_type::symlink},
       {"a folder", [&] { fs::create_directory(store); }, ": not a regular file", fs::file_type::directory},
       {"just over 1 MiB",
@@ -303,6 +309,7 @@ TEST(ParseRegFileDuplicatesTest, ALaterValueReplacesTheEarlierInItsPlace) {
 }
 
 TEST_F(RegistryFileTest, AnotherKeyInTheFileIsNotThisKey) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   home_.WriteRaw(home_.StoreFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"1\"\n");
   EXPECT_THAT([&] { registry_.OpenKey("Software\\Selvarin\\Lumo", false); },
               ::testing::ThrowsMessage<RegistryError>(::testing::HasSubstr(", line 3: ")));

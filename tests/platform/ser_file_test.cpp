@@ -18,10 +18,12 @@
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/run_command.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/posix_only.h"
 
 namespace vantelor {
 namespace {
@@ -294,11 +296,14 @@ TEST_F(SerFileTest, IndexesAndRowsOutOfRangeAreRangeErrors) {
   EXPECT_THROW(frame.Row16(0), RangeError);
 }
 
+// The last nanosecond a file time can hold within the 100 ns tick that starts at .1234567 s.
+constexpr std::int64_t kNanosInTheTick = 123'456'700 + 100 - testing::kFileTimeStepNanos;
+
 TEST_F(SerFileTest, GivesTheFilesLastWriteTime) {
   const std::string path = Write(EncodeSer(Spec(0, 8, 1, 1, {{1}})));
-  const timespec times[2] = {{1'600'000'000, 0}, {1'614'834'367, 123'456'789}};  // 2021-03-04 05:06:07.123456789
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  EXPECT_EQ(SerFile(path).ModifiedUnixNanoseconds(), 1'614'834'367'123'456'789);
+  // 2021-03-04 05:06:07.1234567, and on POSIX 99 ns more: the finest step each system keeps.
+  testing::SetLastWriteTime(PathFromUtf8(path), 1'614'834'367, kNanosInTheTick);
+  EXPECT_EQ(SerFile(path).ModifiedUnixNanoseconds(), 1'614'834'367'000'000'000 + kNanosInTheTick);
 }
 
 // A frame's time is its stamp; a frame without one takes the file's last-write time.
@@ -308,9 +313,9 @@ TEST_F(SerFileTest, FrameTimesFallBackOnTheFilesTime) {
   const std::string withTrailer = Write(EncodeSer(spec), "stamped.ser");
   spec.Trailer.clear();
   const std::string without = Write(EncodeSer(spec), "plain.ser");
-  const timespec times[2] = {{0, UTIME_OMIT}, {1'614'834'367, 123'456'789}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, withTrailer.c_str(), times, 0), 0);
-  ASSERT_EQ(::utimensat(AT_FDCWD, without.c_str(), times, 0), 0);
+  // Nanoseconds within a SER tick are dropped.
+  testing::SetLastWriteTime(PathFromUtf8(withTrailer), 1'614'834'367, kNanosInTheTick);
+  testing::SetLastWriteTime(PathFromUtf8(without), 1'614'834'367, kNanosInTheTick);
   const SerTicks fileTime = SerTicksFromCivil({2021, 3, 4, 5, 6, 7, 123}) + 4'567;
   const SerFile stamped(withTrailer), plain(without);
   EXPECT_EQ(SerFrameUtc(stamped, 0), kT0);
@@ -400,6 +405,7 @@ TEST(SerFuzzRegressionTest, KeptInputsReadOrAreRefused) {
 // Siril, which reads the byte-order field as the capture programs write it, gets the same samples as we
 // do from both spellings.
 TEST_F(SerFileTest, SirilReadsSixteenBitSamplesAsWeDo) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const Samples samples = {0x0102, 0xFFFE, 258, 0, 40000, 7};  // 3 x 2, top row first
   for (const bool bigEndian : {false, true}) {
@@ -423,6 +429,7 @@ TEST_F(SerFileTest, SirilReadsSixteenBitSamplesAsWeDo) {
 // A file from another writer: astropy makes two 16-bit FITS frames with their DATE-OBS, Siril gathers
 // them into a SER file (its top row the last FITS row, the stamps in the trailer), and we read it.
 TEST_F(SerFileTest, ReadsAFileSirilWrote) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const std::string make =
       "import sys\n"

@@ -7,6 +7,7 @@
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
 #include "tests/support/temp_dir.h"
@@ -54,6 +55,7 @@ class DiskFullTest : public ::testing::Test {
 };
 
 TEST_F(DiskFullTest, TheFailingFileKeepsItsEarlierVersionAndLeavesNoTemporary) {
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
   WriteFilm(1);
   ASSERT_EQ(Convert(out_.Path()).ExitCode, 0);
   const std::map<std::string, Bytes> before = Contents(out_.Path());
@@ -96,6 +98,7 @@ TEST_F(DiskFullTest, TheFailingFileKeepsItsEarlierVersionAndLeavesNoTemporary) {
 // The status lines go to a full disk while the files go to a good one: the files are whole, but the
 // command does not report a success that was never shown.
 TEST_F(DiskFullTest, StatusLinesThatCannotBeWrittenFailTheCommand) {
+  VANTELOR_POSIX_ONLY("/dev/full stands in for a full disk");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   WriteFilm(1);
   const std::vector<std::string> command = {VANTELOR_CONVERT, film_.Str(), "-o", out_.Str(), "--fits", "8"};

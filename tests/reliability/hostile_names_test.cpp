@@ -2,17 +2,19 @@
 // every message on one line and naming its file, every name the system takes writable, protected files
 // kept, unreadable folders reported.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,6 +42,7 @@ class HostileNamesTest : public ::testing::Test {
 // A name with a line break, a carriage return and a terminal escape neither splits a status line nor
 // reaches the terminal raw, in the status, the dry run or an error.
 TEST_F(HostileNamesTest, ControlCharactersInNamesArePrintedEscaped) {
+  VANTELOR_POSIX_ONLY("Windows folders take no control characters in names");
   const std::string name = "img\x1b[H\r\n\x7f\xc2\x9b" "7.bmp";
   const std::string shown = "img\\e[H\\r\\n\\x7f\\xc2\\x9b7.bmp";
   testing::WriteFileBytes(film_ / name, Frame());
@@ -76,13 +79,13 @@ TEST_F(HostileNamesTest, OutputNamesOfUpTo255BytesAreWritten) {
   }
 }
 
-// A write-protected output is refused whether every file may be replaced or the user said yes, and it
-// keeps its bytes. A dangling symbolic link under an output name is an existing file.
-TEST_F(HostileNamesTest, WriteProtectedOutputsAreRefusedAndDanglingLinksCountAsFiles) {
+// A write-protected (on Windows, read-only) output is refused whether every file may be replaced or the
+// user said yes, and it keeps its bytes.
+TEST_F(HostileNamesTest, WriteProtectedOutputsAreRefused) {
   testing::WriteFileBytes(film_ / "img1.bmp", Frame());
   const std::string protectedFile = out_ / "i1.pic";
   testing::WriteFileBytes(protectedFile, {'o', 'l', 'd'});
-  ASSERT_EQ(chmod(protectedFile.c_str(), 0444), 0);
+  fs::permissions(PathFromUtf8(protectedFile), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string refusal = "vantelor-convert: " + protectedFile + ": File access denied\n";
 
   testing::ChildResult r = Convert({"-q", "--overwrite", "all"});
@@ -96,10 +99,16 @@ TEST_F(HostileNamesTest, WriteProtectedOutputsAreRefusedAndDanglingLinksCountAsF
   EXPECT_NE(asked.Err.find(refusal), std::string::npos) << asked.Err;
   EXPECT_EQ(testing::ReadFileBytes(protectedFile), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
+  fs::permissions(PathFromUtf8(protectedFile), fs::perms::owner_write, fs::perm_options::add);
+}
 
-  fs::remove(protectedFile);
+// A dangling symbolic link under an output name is an existing file.
+TEST_F(HostileNamesTest, DanglingLinksUnderAnOutputNameCountAsFiles) {
+  VANTELOR_POSIX_ONLY("symbolic links need a privilege on Windows");
+  testing::WriteFileBytes(film_ / "img1.bmp", Frame());
+  const std::string protectedFile = out_ / "i1.pic";
   fs::create_symlink("nowhere", protectedFile);
-  r = Convert({"--dry-run"});
+  testing::ChildResult r = Convert({"--dry-run"});
   EXPECT_NE(r.Out.find(protectedFile + " (remplacé)"), std::string::npos) << r.Out;
   r = Convert({"-q", "--overwrite", "never"});
   EXPECT_EQ(r.ExitCode, 3);
@@ -109,6 +118,7 @@ TEST_F(HostileNamesTest, WriteProtectedOutputsAreRefusedAndDanglingLinksCountAsF
 // A film folder or frame that cannot be read is an error, not an empty film. As root every permission
 // check passes, so the command runs as "nobody" there.
 TEST_F(HostileNamesTest, UnreadableFilmFoldersAndFramesAreErrorsNamingThem) {
+  VANTELOR_POSIX_ONLY("POSIX permissions on folders");
   ASSERT_EQ(chmod(film_.Str().c_str(), 0755), 0);
   ASSERT_EQ(chmod(out_.Str().c_str(), 0777), 0);
   struct Case {
@@ -138,8 +148,9 @@ TEST_F(HostileNamesTest, UnreadableFilmFoldersAndFramesAreErrorsNamingThem) {
 
 // Codes without a message of their own ("I/O error N") say what the system said.
 TEST_F(HostileNamesTest, ErrorsWithoutAMessageOfTheirOwnGiveTheSystemsReason) {
+  VANTELOR_POSIX_ONLY("a loop of symbolic links, and the system's reason from errno");
   testing::WriteFileBytes(film_ / "img1.bmp", Frame());
-  ASSERT_EQ(symlink("img2.bmp", (film_ / "img2.bmp").c_str()), 0);  // a link to itself
+  fs::create_symlink("img2.bmp", film_.Path() / "img2.bmp");  // a link to itself
   const testing::ChildResult r = Convert({"-q"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Err, "vantelor-convert: " + (film_ / "img2.bmp") + ": I/O error 1040 (" + strerror(ELOOP) + ")\n");

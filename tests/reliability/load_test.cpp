@@ -7,6 +7,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/output_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,6 +37,7 @@ testing::ChildResult ConvertFilm(int frames) {
 }
 
 TEST(LoadTest, TenThousandFramesConvertInFlatMemory) {
+  VANTELOR_POSIX_ONLY("the peak memory is measured with GNU time");
   if (!testing::CanMeasurePeak()) GTEST_SKIP() << "/usr/bin/time (GNU time) is not installed";
   testing::ScopedConfigHome config;
   const testing::ChildResult small = ConvertFilm(1000);

@@ -12,6 +12,8 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
+#include "tests/support/live_hold.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/output_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,6 +48,7 @@ class SettingsFaultTest : public ::testing::Test {
 };
 
 TEST_F(SettingsFaultTest, CorruptStoreWarnsKeepsTheBadCopyAndTheNextSaveRepairsIt) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"Object\"=\"M4\n";
   config_.WriteRaw(config_.StoreFile(), broken);
 
@@ -65,6 +68,7 @@ TEST_F(SettingsFaultTest, CorruptStoreWarnsKeepsTheBadCopyAndTheNextSaveRepairsI
 }
 
 TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   ASSERT_EQ(Convert({"--save-settings", "--object", "M1"}).ExitCode, 0);
   const std::string good = ScopedConfigHome::ReadFile(config_.StoreFile());
   const fs::path selvarin = config_.StoreFile().parent_path();
@@ -115,6 +119,7 @@ TEST_F(SettingsFaultTest, UnwritableStoreFailsTheSaveAndLosesNothing) {
 // Any start, even --version, reads the store: one that is no file, or far too large, must neither hang
 // the start (a FIFO) nor end it for lack of memory (/dev/zero), and its message must be seen.
 TEST_F(SettingsFaultTest, AStoreThatIsNoFileOrTooLargeWarnsAndTheRunGoesOn) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string store = config_.StoreFile().string();
   struct Case {
     const char* Name;
@@ -122,8 +127,8 @@ TEST_F(SettingsFaultTest, AStoreThatIsNoFileOrTooLargeWarnsAndTheRunGoesOn) {
     const char* Why;
   };
   const Case cases[] = {
-      {"FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }, "not a regular file"},
-      {"link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }, "not a regular file"},
+      {"FIFO", [&] { ASSERT_TRUE(testing::MakeFifo(store)); }, "not a regular file"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", store); }, "not a regular file"},
       {"4 MiB of values",
        [&] {
          std::string values;

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <climits>
 #include <cstdlib>
@@ -13,6 +11,9 @@
 #include "platform/reg_file.h"
 #include "platform/registry.h"
 #include "tests/support/config_home.h"
+#include "tests/support/env_var.h"
+#include "tests/support/posix_only.h"
+#include "tests/support/size_limit.h"
 
 namespace vantelor {
 namespace {
@@ -89,7 +90,9 @@ class SettingsStoreTest : public ::testing::Test {
 
 TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
   StoredSettings s;
-  EXPECT_EQ(s.FilmDir, std::string(std::getenv("HOME")) + "/QuickCam/film");
+  // The camera software's install folder on Windows, a folder at home elsewhere.
+  EXPECT_EQ(s.FilmDir, testing::kOnWindows ? std::string("C:\\Program Files\\Connectix\\QuickCam\\film")
+                                           : std::string(std::getenv("HOME")) + "/QuickCam/film");
   EXPECT_EQ(Snapshot(s), (std::vector<std::string>{
                              "FilmDir=" + s.FilmDir, "Comment=", "Object=", "Telescop=", "Instrume=QuickCam",
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
@@ -142,14 +145,20 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
     EXPECT_EQ(Snapshot(loaded), Snapshot(*saved));
   }
 
-  RegParseResult file = ParseRegFile(testing::ScopedConfigHome::ReadFile(home_.StoreFile()));
+  RegParseResult file = ParseRegFile(home_.StoreText());
   ASSERT_TRUE(file.Ok());
   std::vector<std::string> names;
   for (const RegValue& value : file.File.Values) names.push_back(value.Name);
-  EXPECT_THAT(names, ElementsAre("PICdir", "FilmDir", "Comment", "FormatPIC", "FormatFITS", "FormatFITS8",
-                                 "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
-                                 "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
-                                 "HeurePrecise", "Pose", "Intervalle", "FormatSER"));
+  const std::vector<std::string> saveOrder{"PICdir",   "FilmDir",  "Comment",  "FormatPIC", "FormatFITS", "FormatFITS8",
+                                           "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
+                                           "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
+                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER"};
+  if (testing::kOnWindows) {
+    // The Windows registry lists a key's values in an order of its own.
+    EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));
+  } else {
+    EXPECT_THAT(names, ::testing::ElementsAreArray(saveOrder));
+  }
 }
 
 // A store written before the time and SER values existed loads as it did: those keep their defaults.
@@ -197,8 +206,7 @@ TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {
   EXPECT_EQ(registry.ReadInteger("NomFixe"), 0);
   EXPECT_EQ(registry.ReadInteger("HeurePrecise"), 0);
   EXPECT_EQ(registry.ReadString("Pose"), "");
-  EXPECT_THAT(testing::ScopedConfigHome::ReadFile(home_.StoreFile()),
-              ::testing::HasSubstr("\"Couleur\"=dword:ffffffff\n"));
+  EXPECT_THAT(home_.StoreText(), ::testing::HasSubstr("\"Couleur\"=dword:ffffffff\n"));
 }
 
 TEST_F(SettingsStoreTest, ColourIndexIsKeptWithinTheThreeItems) {
@@ -307,6 +315,7 @@ TEST_F(SettingsStoreTest, ExpandStringsAreReadUnchanged) {
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedThenReplacedKeepingTheBadCopy) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::string broken = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Selvarin\\Lumo]\n\"Comment\"=\"x\"\n\"FilmDir\"\n";
   home_.WriteRaw(home_.StoreFile(), broken);
   RecordingSettings s;
@@ -323,9 +332,10 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedThenReplacedKeepingTheBadCopy)
 }
 
 TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedFailsOnTheFirstValue) {
+  VANTELOR_POSIX_ONLY("the settings are a .reg file only away from Windows");
   const std::filesystem::path notAFolder = home_.Dir() / "config";
   home_.WriteRaw(notAFolder, "plain file");
-  ::setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);  // the fixture restores it
+  testing::SetEnvVar("XDG_CONFIG_HOME", notAFolder.string());  // the fixture restores it
   EXPECT_THAT([] { SaveSettings(StoredSettings()); },
               ThrowsMessage<RegistryError>(StrEq("Failed to set data for 'PICdir'")));
   EXPECT_EQ(testing::ScopedConfigHome::ReadFile(notAFolder), "plain file");
@@ -333,28 +343,20 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedFailsOnTheFirstValue) {
 
 // A file-size limit makes the save fail even for root, which folder permissions would not stop.
 TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldStoreIntact) {
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
   home_.WriteStore("\"PICdir\"=\"old\"\n");
   const std::string before = testing::ScopedConfigHome::ReadFile(home_.StoreFile());
 
-  rlimit oldLimit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-  rlimit small = oldLimit;
-  small.rlim_cur = 40;  // less than the header and the first value
-  auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool threw = false;
-  std::string message;
-  try {
-    SaveSettings(StoredSettings());
-  } catch (const RegistryError& e) {
-    threw = true;
-    message = e.what();
-  }
-  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-  ::signal(SIGXFSZ, oldSignal);
+  // 40 bytes: less than the header and the first value.
+  const std::string message = testing::ErrorUnderFileSizeLimit(40, [] {
+    try {
+      SaveSettings(StoredSettings());
+    } catch (const RegistryError& e) {
+      throw std::runtime_error(std::string("RegistryError: ") + e.what());
+    }
+  });
 
-  EXPECT_TRUE(threw);
-  EXPECT_EQ(message, "Failed to set data for 'PICdir'");
+  EXPECT_EQ(message, "RegistryError: Failed to set data for 'PICdir'");
   EXPECT_EQ(testing::ScopedConfigHome::ReadFile(home_.StoreFile()), before);
   std::vector<std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(home_.StoreFile().parent_path())) {

@@ -24,6 +24,8 @@ struct ChildOptions {
   // Run as the user "nobody" when this process is root, so that file permissions apply to the program;
   // what it must reach has to be open to others.
   bool Unprivileged = false;
+  // Where standard input comes from instead of an empty stream.
+  std::string StdinPath;
 
   ChildOptions& WithEnv(const std::string& name, const std::string& value);
   ChildOptions& WithFileSizeLimit(std::uint64_t bytes);
@@ -40,12 +42,13 @@ bool CanMeasurePeak();
 struct ChildResult {
   int ExitCode = -1;  // -1 when a signal ended the child
   int Signal = 0;
+  bool Killed = false;  // ended by KillAbruptly()
   std::string Out;
   std::string Err;
   long MaxRssKiB = 0;  // the program's own peak resident size, with MeasurePeak
 };
 
-// A program run without a shell, its outputs captured, stdin empty.
+// A program run without a shell, its outputs captured, stdin empty unless StdinPath names a file.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
@@ -56,6 +59,8 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
   bool Running();
   void Kill(int signal);
+  // Ends the program at once, running none of its code: SIGKILL on POSIX, TerminateProcess on Windows.
+  void KillAbruptly();
   ChildResult Wait();
 
  private:

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/utf8_path.h"
+
 namespace vantelor::testing {
 
 // A fresh folder for one test, removed with everything in it at the end.
@@ -14,8 +16,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string Str() const { return path_.string(); }
+  // Paths as the program takes them: UTF-8 texts (on Windows too, where path::string() is ANSI).
+  std::string operator/(const std::string& name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
+  std::string Str() const { return Utf8FromPath(path_); }
 
  private:
   std::filesystem::path path_;

@@ -1,7 +1,5 @@
 // The registry away from Windows: each key is one REGEDIT4 text file under the user's configuration
 // folder, "Software\Selvarin\Lumo" being ${XDG_CONFIG_HOME:-$HOME/.config}/Selvarin/Lumo.reg.
-#ifndef _WIN32
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,5 +226,3 @@ class FileBackend : public RegistryBackend {
 std::unique_ptr<RegistryBackend> MakeRegistryBackend() { return std::make_unique<FileBackend>(); }
 
 }  // namespace vantelor
-
-#endif  // _WIN32

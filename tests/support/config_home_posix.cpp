@@ -35,6 +35,12 @@ void ScopedConfigHome::WriteStore(std::string_view valueLines) const {
   WriteRaw(StoreFile(), text);
 }
 
+std::string ScopedConfigHome::StoreText() const { return ReadFile(StoreFile()); }
+
+void ScopedConfigHome::ClearStore() const { std::filesystem::remove(StoreFile()); }
+
+bool ScopedConfigHome::StoreExists() const { return std::filesystem::exists(StoreFile()); }
+
 void ScopedConfigHome::WriteRaw(const std::filesystem::path& file, std::string_view text) const {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -7,49 +7,11 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/dir_search_names.h"
 #include "platform/errors.h"
-
-#include "platform/text.h"
 
 namespace vantelor {
 namespace {
-
-// Names compare by their UTF-16 code units after upper-casing, as NTFS orders them.
-std::u16string OrderKey(const std::string& name) {
-  std::u16string key;
-  for (char32_t c : DecodeUtf8(name)) {
-    c = UpperForOrder(c);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      key.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      key.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      key.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return key;
-}
-
-// Iterative matching with one remembered star: linear in practice, never exponential.
-bool MatchKeys(const std::u16string& pattern, const std::u16string& name) {
-  std::size_t p = 0, n = 0, starP = std::u16string::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::u16string::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
-}
 
 // Seconds and nanoseconds of the file's modification time, held to the span of UnixNanos.
 UnixNanos LastWriteTimeOf(const struct stat& info) {
@@ -59,12 +21,6 @@ UnixNanos LastWriteTimeOf(const struct stat& info) {
 }
 
 }  // namespace
-
-bool NameOrderLess(const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); }
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  return MatchKeys(OrderKey(pattern), OrderKey(name));
-}
 
 std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern) {
   std::vector<FoundFile> found;
@@ -78,7 +34,7 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
     while (named.size() > 1 && named.back() == '/') named.pop_back();
     throw IoError::FromErrno(err, false, named);
   }
-  const std::u16string patternKey = OrderKey(pattern);
+  const std::u16string patternKey = NameOrderKey(pattern);
   std::string base = folder;
   if (base.empty() || base.back() != '/') base += '/';
 
@@ -86,8 +42,8 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
-    const std::u16string key = OrderKey(name);
-    if (!MatchKeys(patternKey, key)) continue;
+    const std::u16string key = NameOrderKey(name);
+    if (!KeysMatch(patternKey, key)) continue;
     struct stat info{};
     const std::string path = base + name;
     if (stat(path.c_str(), &info) != 0) {

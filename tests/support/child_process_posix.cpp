@@ -77,7 +77,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(options.StdinPath.empty() ? "/dev/null" : options.StdinPath.c_str(), O_RDONLY);
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | (options.StdoutPath.empty() ? O_TRUNC : 0), 0644);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
@@ -119,6 +119,8 @@ void ChildProcess::Kill(int signal) {
   if (pid_ > 0) ::kill(pid_, signal);
 }
 
+void ChildProcess::KillAbruptly() { Kill(SIGKILL); }
+
 ChildResult ChildProcess::Wait() {
   ChildResult result;
   if (pid_ <= 0) return result;
@@ -131,6 +133,7 @@ ChildResult ChildProcess::Wait() {
   if (done < 0) throw std::runtime_error(std::string("wait4: ") + std::strerror(errno));
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
+  result.Killed = result.Signal == SIGKILL;
   if (measured_) {
     // time puts "Command exited with non-zero status N" before the number when there is one.
     std::istringstream peak(ScopedConfigHome::ReadFile(io_ / "peak"));

@@ -58,7 +58,13 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   RemoveStaleTemporaries(folder, name);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryName(folder, name, attempt);
-    fd_ = CreateTemporary(temporaryPath_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, ticket_);
+    fd_ = -1;
+    const bool allowed = CreateTemporary(temporaryPath_, [&] {
+      fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return fd_ >= 0;
+    }, ticket_);
+    // Refused once the process is removing its temporaries to end: as if interrupted.
+    if (!allowed) errno = EINTR;
     if (fd_ < 0) {
       if (errno == EEXIST) continue;
       temporaryPath_.clear();

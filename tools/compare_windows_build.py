@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Runs the Linux and the Windows (under Wine) batch command on the same film with the same options
+and checks that they agree: the same files, byte for byte (the FITS cards that carry the conversion
+date and time aside, and the folder separator in the "Original:" card), the same standard output,
+error output and exit code.
+
+    tools/compare_windows_build.py LINUX_EXE WINDOWS_EXE
+
+WINEPREFIX should name a scratch prefix. wine exits 0 even when a program cannot start, so every
+case also checks that the Windows run printed or wrote what the Linux one did.
+"""
+import concurrent.futures
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+CARD = 80
+# Cards that hold the time of the conversion itself.
+CLOCK_CARDS = (b"DATE    =", b"HISTORY   FITS Convertion by")
+
+CASES = [
+    ("mono-fits8", ["--mode", "mono", "--fits", "8", "--pic"]),
+    ("mean-fits16", ["--mode", "mean", "--fits", "16", "--pic", "--object", "Jupiter", "--comment", "Nuit d'été"]),
+    ("rgb-fits16", ["--mode", "rgb", "--fits", "16", "--pic", "--width", "4", "--observer", "Zoë"]),
+    ("file-time", ["--mode", "mean", "--fits", "8", "--no-pic", "--file-time", "--keep-name"]),
+    ("dry-run", ["--mode", "rgb", "--fits", "8", "--dry-run"]),
+    # The frames' own times to the 100 ns that both systems keep, and an exposure.
+    ("precise-file-time", ["--mode", "mean", "--fits", "16", "--no-pic", "--file-time", "--precise-time",
+                           "--exposure", "0,04"]),
+    ("precise-interval", ["--mode", "mono", "--fits", "8", "--no-pic", "--precise-time", "--interval", "1/30"]),
+    ("ser", ["--mode", "rgb", "--no-fits", "--pic", "--ser"]),
+    ("jobs", ["--mode", "rgb", "--fits", "16", "--pic", "--jobs", "4"]),
+]
+# Refusals: only the output streams and the exit code are compared.
+ERROR_CASES = [
+    ("bad-mode", ["--mode", "sepia"]),
+    ("bad-depth", ["--fits", "12"]),
+    ("bad-date", ["--obs-time", "2001-02-30T00:00:00"]),
+]
+
+
+def normalised_fits(data):
+    """The FITS bytes with the clock cards blanked and the Original: path's separators made '/'."""
+    out = bytearray(data)
+    header_end = data.find(b"END" + b" " * 77)
+    for start in range(0, header_end + 1, CARD):
+        card = bytes(out[start:start + CARD])
+        if card.startswith(CLOCK_CARDS):
+            out[start:start + CARD] = b"#" * CARD
+        elif card.startswith(b"HISTORY   Original:"):
+            out[start:start + CARD] = card.replace(b"\\", b"/")
+    return bytes(out)
+
+
+def run(command, env, cwd):
+    result = subprocess.run(command, env=env, cwd=cwd, capture_output=True, timeout=300)
+    return result.returncode, result.stdout, result.stderr
+
+
+def files_of(folder):
+    return {p.name: p.read_bytes() for p in sorted(folder.iterdir()) if p.is_file()}
+
+
+def main():
+    linux_exe, windows_exe = (str(pathlib.Path(a).resolve()) for a in sys.argv[1:3])
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="vantelor-compare-") as scratch:
+        scratch = pathlib.Path(scratch)
+        film = scratch / "film"
+        subprocess.run([sys.executable, str(HERE / "make_sample_film.py"), str(film)], check=True, capture_output=True)
+        os.utime(film, None)
+        # 2001-03-04 21:05:12.1234567 and 40 ms between frames: a time both systems keep exactly.
+        for index, frame in enumerate(sorted(film.iterdir())):
+            nanos = 983739912_123_456_700 + index * 40_000_000
+            os.utime(frame, ns=(nanos, nanos))
+        linux_env = dict(os.environ, XDG_CONFIG_HOME=str(scratch / "config"))
+        windows_env = dict(os.environ, WINEDEBUG="-all", VANTELOR_TEST_REGISTRY_ROOT="Software\\Vantelor compare")
+        fixed_time = ["--obs-time", "2001-03-04T21:05:12"]
+
+        def run_case(case):
+            name, options = case
+            outs = {}
+            for side, command, env in (("linux", [linux_exe], linux_env), ("windows", ["wine", windows_exe], windows_env)):
+                out = scratch / name / side
+                out.mkdir(parents=True)
+                extra = [] if "--file-time" in options else fixed_time
+                # The same path text on both sides: Wine takes "/tmp/..." on the drive of the Unix root.
+                code, stdout, stderr = run(command + [str(film), "-o", str(out)] + extra + options, env, scratch)
+                text = (stdout + stderr).replace(str(out).encode(), b"OUT")
+                outs[side] = (code, text.replace(b"\\", b"/"), files_of(out))
+            return name, options, outs
+
+        # The cases run side by side: most of each one's time is Wine starting the program.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(run_case, CASES + ERROR_CASES))
+        for name, options, outs in results:
+            (lcode, ltext, lfiles), (wcode, wtext, wfiles) = outs["linux"], outs["windows"]
+            if lcode != wcode:
+                failures.append(f"{name}: exit code {lcode} on Linux, {wcode} on Windows")
+            if ltext != wtext:
+                failures.append(f"{name}: output differs\n--- Linux\n{ltext.decode(errors='replace')}"
+                                f"--- Windows\n{wtext.decode(errors='replace')}")
+            if sorted(lfiles) != sorted(wfiles):
+                failures.append(f"{name}: files {sorted(lfiles)} on Linux, {sorted(wfiles)} on Windows")
+                continue
+            for file, ldata in lfiles.items():
+                wdata = wfiles[file]
+                if file.endswith(".fit"):
+                    ldata, wdata = normalised_fits(ldata), normalised_fits(wdata)
+                if ldata != wdata:
+                    failures.append(f"{name}: {file} differs")
+            if name in dict(CASES) and "--dry-run" not in options and not lfiles:
+                failures.append(f"{name}: the Linux run wrote nothing")
+            print(f"{name}: exit {lcode}/{wcode}, {len(lfiles)}/{len(wfiles)} files")
+    if failures:
+        print("\n".join(failures), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
