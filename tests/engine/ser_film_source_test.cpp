@@ -2,10 +2,6 @@
 // checked by fitsverify; names, stamps and the refusals of the run.
 #include "engine/ser_film_source.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,8 +15,10 @@
 #include "frames/ser_frame_loader.h"
 #include "formats/frame_writers.h"
 #include "platform/ser_time.h"
+#include "platform/utf8_path.h"
 #include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -70,8 +68,7 @@ class SerFilmTest : public ::testing::Test {
   void UseFilm(const SerSpec& spec, const std::string& name = "jupiter.ser") {
     options_.FilmFolder = film_ / name;
     testing::WriteFileBytes(options_.FilmFolder, testing::EncodeSer(spec));
-    const utimbuf times{kFileTime, kFileTime};
-    utime(options_.FilmFolder.c_str(), &times);
+    testing::SetLastWriteTime(PathFromUtf8(options_.FilmFolder), kFileTime);
   }
   RunOutcome RunFiles() {
     FileWriters files;
@@ -208,7 +205,7 @@ TEST_F(SerFilmTest, EightBitSerGivesTheBytesOfTheEqualBmpFilm) {
       ASSERT_EQ(RunFiles(), RunOutcome::Completed);
       int compared = 0;
       for (const auto& entry : std::filesystem::directory_iterator(bmpOut.Path())) {
-        const std::string name = entry.path().filename();
+        const std::string name = Utf8FromPath(entry.path().filename());
         const std::size_t headerSize = name.ends_with(".pic") ? 290 : 2880;
         std::vector<std::uint8_t> fromSer = testing::ReadFileBytes(serOut / name);
         std::vector<std::uint8_t> fromBmp = testing::ReadFileBytes(bmpOut / name);
@@ -233,7 +230,7 @@ std::vector<long> ReadPicWithSiril(const std::string& pic, const std::filesystem
   const std::string run = "cd '" + work.string() + "' && " + script + " | HOME='" + (work / "home").string() +
                           "' siril-cli -d '" + work.string() + "' -s - >siril.log 2>&1";
   if (std::system(run.c_str()) != 0) return {};
-  return testing::ReadFitsWithAstropy(work / "out.fit").Data;
+  return testing::ReadFitsWithAstropy(Utf8FromPath(work / "out.fit")).Data;
 }
 
 TEST_F(SerFilmTest, SirilReadsTheDeepSamplesOfThePicFiles) {

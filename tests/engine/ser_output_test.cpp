@@ -2,9 +2,6 @@
 // observation times as stamps, one overwrite question, and no file unless every frame is in it.
 #include "engine/ser_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,8 +11,10 @@
 #include "frames/frame_loader.h"
 #include "platform/errors.h"
 #include "platform/ser_file.h"
+#include "platform/utf8_path.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/output_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -31,8 +30,7 @@ using testing::TempDir;
 constexpr std::int64_t kFileTime = 983739912;  // 2001-03-04 21:05:12 UTC
 
 void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  const timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
 }
 
 SerTicks TicksAt(std::int64_t seconds, std::int64_t nanos) {
