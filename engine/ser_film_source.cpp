@@ -6,14 +6,16 @@
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
+#include "platform/utf8_path.h"
 
 namespace vantelor {
 namespace {
 
 // The file's name without its folder and extension, each dot turned into "_" so that a name kept as
-// the output's name is not cut at its first dot.
+// the output's name is not cut at its first dot. Through UTF-8 paths: on Windows a path made from a
+// narrow string would take the ANSI code page.
 std::string StemOf(const std::string& path) {
-  std::string stem = std::filesystem::path(path).stem().string();
+  std::string stem = Utf8FromPath(PathFromUtf8(path).stem());
   std::replace(stem.begin(), stem.end(), '.', '_');
   return stem;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/scratch_file.h"
 #include "platform/text.h"
 
 namespace vantelor {
@@ -110,8 +111,7 @@ void SerWriter::AddStamp(SerTicks stamp) {
   }
   if (stampsHeld_ == kStampBlock) {
     if (!spill_) {
-      spill_.reset(std::tmpfile());
-      if (!spill_) throw IoError(IoError::CodeForErrno(errno, true));
+      spill_.reset(OpenScratchFile());
     }
     if (std::fwrite(stamps_.data(), sizeof(SerTicks), kStampBlock, spill_.get()) != kStampBlock) throw IoError(101);
     stampsHeld_ = 0;

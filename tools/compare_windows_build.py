@@ -12,6 +12,7 @@ case also checks that the Windows run printed or wrote what the Linux one did.
 import concurrent.futures
 import os
 import pathlib
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,7 +34,17 @@ CASES = [
     ("precise-interval", ["--mode", "mono", "--fits", "8", "--no-pic", "--precise-time", "--interval", "1/30"]),
     ("ser", ["--mode", "rgb", "--no-fits", "--pic", "--ser"]),
     ("jobs", ["--mode", "rgb", "--fits", "16", "--pic", "--jobs", "4"]),
+    # A SER file as the film: 12-bit RGB with a trailer of stamps, and 8-bit mono without one (the
+    # file's own time then); into FITS and PIC, and into a SER file again.
+    ("ser-film-rgb12", ["--mode", "rgb", "--fits", "16", "--pic", "--file-time", "--precise-time", "--keep-name"]),
+    ("ser-film-mean-fits8", ["--mode", "mean", "--fits", "8", "--pic", "--file-time"]),
+    ("ser-film-mono8", ["--mode", "mono", "--fits", "16", "--no-pic", "--file-time", "--precise-time"]),
+    ("ser-film-to-ser", ["--mode", "mean", "--no-fits", "--no-pic", "--ser", "--file-time", "--precise-time"]),
 ]
+# The cases whose film is a SER file, and which one (see ser_film below).
+FILM_OF = {"ser-film-rgb12": "jupiter.ser", "ser-film-mean-fits8": "jupiter.ser", "ser-film-mono8": "lune.ser",
+           "ser-film-to-ser": "jupiter.ser"}
+SER_TICKS_AT_1970 = 621_355_968_000_000_000  # 100 ns ticks from 0001-01-01 to 1970-01-01
 # Refusals: only the output streams and the exit code are compared.
 ERROR_CASES = [
     ("bad-mode", ["--mode", "sepia"]),
@@ -53,6 +64,25 @@ def normalised_fits(data):
         elif card.startswith(b"HISTORY   Original:"):
             out[start:start + CARD] = card.replace(b"\\", b"/")
     return bytes(out)
+
+
+def ser_film(path, colour_id, depth, frames, stamps):
+    """A SER v3 file of 24 x 16 frames: ColorID 0 (mono) or 100 (RGB), 8 or 16 bits a sample
+    (little-endian), with a trailer of UTC stamps in 100 ns ticks when `stamps` is given."""
+    width, height = 24, 16
+    planes = 3 if colour_id == 100 else 1
+    header = b"LUCAM-RECORDER" + struct.pack("<7i", 0, colour_id, 0, width, height, depth, frames)
+    header += b"Observateur".ljust(40) + b"Camera".ljust(40) + b"Lunette 80/600".ljust(40)
+    first = stamps[0] if stamps else 0
+    header += struct.pack("<qq", first, first)
+    data = bytearray(header)
+    top = (1 << depth) - 1
+    for k in range(frames):
+        values = [(k * 977 + i * 131 + (i // width) * 4099) % (top + 1) for i in range(width * height * planes)]
+        data += struct.pack("<%d%s" % (len(values), "H" if depth > 8 else "B"), *values)
+    if stamps:
+        data += struct.pack("<%dq" % len(stamps), *stamps)
+    path.write_bytes(bytes(data))
 
 
 def run(command, env, cwd):
@@ -76,6 +106,11 @@ def main():
         for index, frame in enumerate(sorted(film.iterdir())):
             nanos = 983739912_123_456_700 + index * 40_000_000
             os.utime(frame, ns=(nanos, nanos))
+        # 2022-09-28 22:13:20.1234567 and then a stamp every 33.3 ms; the mono film has the file's time.
+        start = SER_TICKS_AT_1970 + 1_664_403_200 * 10_000_000 + 1_234_567
+        ser_film(scratch / "jupiter.ser", 100, 12, 5, [start + k * 333_333 for k in range(5)])
+        ser_film(scratch / "lune.ser", 0, 8, 3, None)
+        os.utime(scratch / "lune.ser", ns=(983_739_912_123_456_700, 983_739_912_123_456_700))
         linux_env = dict(os.environ, XDG_CONFIG_HOME=str(scratch / "config"))
         windows_env = dict(os.environ, WINEDEBUG="-all", VANTELOR_TEST_REGISTRY_ROOT="Software\\Vantelor compare")
         fixed_time = ["--obs-time", "2001-03-04T21:05:12"]
@@ -88,7 +123,8 @@ def main():
                 out.mkdir(parents=True)
                 extra = [] if "--file-time" in options else fixed_time
                 # The same path text on both sides: Wine takes "/tmp/..." on the drive of the Unix root.
-                code, stdout, stderr = run(command + [str(film), "-o", str(out)] + extra + options, env, scratch)
+                source = scratch / FILM_OF[name] if name in FILM_OF else film
+                code, stdout, stderr = run(command + [str(source), "-o", str(out)] + extra + options, env, scratch)
                 text = (stdout + stderr).replace(str(out).encode(), b"OUT")
                 outs[side] = (code, text.replace(b"\\", b"/"), files_of(out))
             return name, options, outs

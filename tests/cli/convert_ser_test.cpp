@@ -8,6 +8,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
 #include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
@@ -62,6 +63,7 @@ std::vector<int> AstropySamples(const std::string& path) {
 class ConvertSerSirilTest : public ConvertSerTest {
  protected:
   void SetUp() override {
+    VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
     if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
     ConvertSerTest::SetUp();
   }

@@ -9,6 +9,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,7 +58,6 @@ class SerFilmConvertTest : public ::testing::Test {
 };
 
 TEST_F(SerFilmConvertTest, ConvertsEveryFrameWithItsStampAndFullSamples) {
-  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
   const std::string film = WriteFilm(Mono16(3, 2, 3, true));
   const ChildResult r = Convert(film, {"--fits", "16", "--pic"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
@@ -69,6 +69,9 @@ TEST_F(SerFilmConvertTest, ConvertsEveryFrameWithItsStampAndFullSamples) {
             "Convertion terminée.\n");
   EXPECT_EQ(testing::NamesIn(out_.Path()),
             (std::vector<std::string>{"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}));
+  // What astropy reads back: on the build machine only.
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
   // Frame 3 (k = 2): samples 8198 + i x 997, bottom row (i = 3, 4, 5) first.
   const testing::FitsRead fits = testing::ReadFitsWithAstropy(out_ / "i3.fit", {"BZERO", "DATAMAX"});
   EXPECT_EQ(fits.Data, (std::vector<long>{11189, 12186, 13183, 8198, 9195, 10192}));
@@ -162,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SerFilmDamagedTest, ::testing::ValuesIn(DamagedC
 TEST_F(SerFilmConvertTest, SavedSettingsKeepTheSerFileAsTheFilm) {
   const std::string film = WriteFilm(Mono16(1, 1, 1, false));
   ASSERT_EQ(Convert(film, {"--dry-run", "--save-settings"}).ExitCode, 0);
-  const std::string store = testing::ScopedConfigHome::ReadFile(config_.StoreFile());
-  EXPECT_NE(store.find("\"FilmDir\"=\"" + film + "\""), std::string::npos) << store;
+  const std::string store = config_.StoreText();
+  EXPECT_NE(store.find("\"FilmDir\"=" + testing::ScopedConfigHome::RegString(film)), std::string::npos) << store;
   // Then the film comes from the store.
   const ChildResult r = testing::RunChild({VANTELOR_CONVERT, "-q", "-o", out_.Str()});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;

@@ -2,10 +2,6 @@
 // checked by fitsverify; names, stamps and the refusals of the run.
 #include "engine/ser_film_source.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,9 +14,13 @@
 #include "engine/conversion_run.h"
 #include "frames/ser_frame_loader.h"
 #include "formats/frame_writers.h"
+#include "platform/dir_search.h"
 #include "platform/ser_time.h"
+#include "platform/utf8_path.h"
 #include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -70,8 +70,7 @@ class SerFilmTest : public ::testing::Test {
   void UseFilm(const SerSpec& spec, const std::string& name = "jupiter.ser") {
     options_.FilmFolder = film_ / name;
     testing::WriteFileBytes(options_.FilmFolder, testing::EncodeSer(spec));
-    const utimbuf times{kFileTime, kFileTime};
-    utime(options_.FilmFolder.c_str(), &times);
+    testing::SetLastWriteTime(PathFromUtf8(options_.FilmFolder), kFileTime);
   }
   RunOutcome RunFiles() {
     FileWriters files;
@@ -138,16 +137,35 @@ std::vector<SampleCase> SampleCases() {
   };
 }
 
-class SerFilmSamplesTest : public SerFilmTest, public ::testing::WithParamInterface<SampleCase> {};
+class SerFilmSamplesTest : public SerFilmTest, public ::testing::WithParamInterface<SampleCase> {
+ protected:
+  // Converts the case's film into PIC and FITS files.
+  void Convert();
+};
 
-TEST_P(SerFilmSamplesTest, GoIntoPicAndFitsAsTheDepthAsks) {
-  if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+void SerFilmSamplesTest::Convert() {
   const SampleCase& c = GetParam();
   UseFilm(c.Film);
   options_.ColourMode = c.ColourMode;
   options_.FitsOutput = true;
   options_.FitsDepth = c.FitsDepth;
   ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
+}
+
+TEST_P(SerFilmSamplesTest, GoIntoPicAsTheDepthAsks) {
+  const SampleCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Convert());
+  for (const auto& [name, samples] : c.Pic) {
+    EXPECT_EQ(PicSamples(out_ / name), samples) << name;
+    EXPECT_EQ(PicMaxValue(out_ / name), c.PicMax) << name;
+  }
+}
+
+TEST_P(SerFilmSamplesTest, GoIntoFitsAsTheDepthAsks) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  const SampleCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Convert());
 
   const bool offset = c.FitsDepth == 16 && c.Film.Depth > 8 && c.ColourMode != 0;
   std::vector<std::string> keywords{"DATAMAX", "THRESH"};
@@ -168,10 +186,6 @@ TEST_P(SerFilmSamplesTest, GoIntoPicAndFitsAsTheDepthAsks) {
       EXPECT_EQ(read.Cards["BAYERPAT"], c.Bayer) << name;
     }
     EXPECT_EQ(testing::FitsVerifyProblems(path), "") << name;
-  }
-  for (const auto& [name, samples] : c.Pic) {
-    EXPECT_EQ(PicSamples(out_ / name), samples) << name;
-    EXPECT_EQ(PicMaxValue(out_ / name), c.PicMax) << name;
   }
 }
 
@@ -208,7 +222,7 @@ TEST_F(SerFilmTest, EightBitSerGivesTheBytesOfTheEqualBmpFilm) {
       ASSERT_EQ(RunFiles(), RunOutcome::Completed);
       int compared = 0;
       for (const auto& entry : std::filesystem::directory_iterator(bmpOut.Path())) {
-        const std::string name = entry.path().filename();
+        const std::string name = Utf8FromPath(entry.path().filename());
         const std::size_t headerSize = name.ends_with(".pic") ? 290 : 2880;
         std::vector<std::uint8_t> fromSer = testing::ReadFileBytes(serOut / name);
         std::vector<std::uint8_t> fromBmp = testing::ReadFileBytes(bmpOut / name);
@@ -233,10 +247,11 @@ std::vector<long> ReadPicWithSiril(const std::string& pic, const std::filesystem
   const std::string run = "cd '" + work.string() + "' && " + script + " | HOME='" + (work / "home").string() +
                           "' siril-cli -d '" + work.string() + "' -s - >siril.log 2>&1";
   if (std::system(run.c_str()) != 0) return {};
-  return testing::ReadFitsWithAstropy(work / "out.fit").Data;
+  return testing::ReadFitsWithAstropy(Utf8FromPath(work / "out.fit")).Data;
 }
 
 TEST_F(SerFilmTest, SirilReadsTheDeepSamplesOfThePicFiles) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (std::system("command -v siril-cli >/dev/null 2>&1") != 0) GTEST_SKIP() << "siril-cli is not installed";
   if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
   UseFilm(Spec(100, 12, 2, 2, {{4095, 0, 1, 2, 3, 4, 100, 200, 300, 4000, 2048, 7}}));
@@ -260,7 +275,7 @@ TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime)
                                                       "my_jupiter_0003 2022-09-28 22:13:21 UTC Format: 24 bits",
                                                       "Convertion terminée."}));
   ASSERT_EQ(writers.Calls.size(), 3u);
-  EXPECT_EQ(writers.Calls[2].Path, out_.Str() + "/my_jupiter_0003");
+  EXPECT_EQ(writers.Calls[2].Path, out_.Str() + kPathSeparator + "my_jupiter_0003");
   EXPECT_EQ(host_.Progress.back(), 3);
   EXPECT_EQ(host_.ProgressMax, 3);
 
@@ -270,11 +285,21 @@ TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime)
   testing::RecordingWriters numbered;
   ASSERT_EQ(RunConversion(options_, frame_, host_, numbered), RunOutcome::Completed);
   ASSERT_EQ(numbered.Calls.size(), 3u);
-  EXPECT_EQ(numbered.Calls[0].Path, out_.Str() + "/i1");
-  EXPECT_EQ(numbered.Calls[2].Path, out_.Str() + "/i3");
+  EXPECT_EQ(numbered.Calls[0].Path, out_.Str() + kPathSeparator + "i1");
+  EXPECT_EQ(numbered.Calls[2].Path, out_.Str() + kPathSeparator + "i3");
+}
+
+TEST_F(SerFilmTest, LettersOfAnyScriptInTheFileNameStayInTheFrameNames) {
+  UseFilm(Spec(0, 8, 1, 1, {{1}}), "луна.décembre.ser");
+  options_.KeepFrameName = true;
+  testing::RecordingWriters writers;
+  ASSERT_EQ(RunConversion(options_, frame_, host_, writers), RunOutcome::Completed);
+  ASSERT_EQ(writers.Calls.size(), 1u);
+  EXPECT_EQ(writers.Calls[0].Path, out_.Str() + kPathSeparator + "луна_décembre_0001");
 }
 
 TEST_F(SerFilmTest, PreciseTimeTakesEachTrailerStampToTheMillisecond) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
   UseFilm(Spec(0, 8, 1, 1, {{1}, {2}}, {kT0 + 1'234'567, kT0 + 9'996'000}));
   options_.FitsOutput = true;

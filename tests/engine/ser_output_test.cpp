@@ -2,21 +2,23 @@
 // observation times as stamps, one overwrite question, and no file unless every frame is in it.
 #include "engine/ser_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/conversion_run.h"
 #include "frames/frame_loader.h"
+#include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/ser_file.h"
+#include "platform/utf8_path.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/file_times.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,8 +33,7 @@ using testing::TempDir;
 constexpr std::int64_t kFileTime = 983739912;  // 2001-03-04 21:05:12 UTC
 
 void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  const timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
 }
 
 SerTicks TicksAt(std::int64_t seconds, std::int64_t nanos) {
@@ -102,13 +103,13 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
     SCOPED_TRACE(c.Mode);
     options_.ColourMode = c.Mode;
     ASSERT_EQ(Run(ExistingOutputs::Refuse), RunOutcome::Completed);
-    SerFile ser(out_ / "i.ser");
-    const SerHeader& header = ser.Header();
+    auto ser = std::make_optional<SerFile>(out_ / "i.ser");
+    const SerHeader& header = ser->Header();
     EXPECT_EQ(header.Colour, c.Colour);
     EXPECT_EQ(header.Width, 5);
     EXPECT_EQ(header.Height, 3);
     EXPECT_EQ(header.PixelDepthPerPlane, 8);
-    ASSERT_EQ(ser.FrameCount(), 3);
+    ASSERT_EQ(ser->FrameCount(), 3);
     EXPECT_EQ(header.Observer, "J\xE9r\xF4me");
     EXPECT_EQ(header.Instrument, "QuickCam");
     EXPECT_EQ(header.Telescope, "Newton 200/1000 sur monture \xE9quatoriale");
@@ -118,8 +119,8 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       // Without precise time a stamp is the second the texts show: 21:05:13.125 is 21:05:13.
-      EXPECT_EQ(ser.FrameStamp(k), TicksAt(kFileTime + 1 + k, 0));
-      ser.ReadFrame(k, frame);
+      EXPECT_EQ(ser->FrameStamp(k), TicksAt(kFileTime + 1 + k, 0));
+      ser->ReadFrame(k, frame);
       const std::size_t planes = c.LayerMarks.size();
       for (std::size_t p = 0; p < planes; ++p) {
         const Bytes fits = FitsSamples(out_ / ("i" + std::string(c.LayerMarks[p]) + std::to_string(k + 1) + ".fit"));
@@ -134,9 +135,10 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
       }
     }
     if (c.Mode == 0) {
-      ser.ReadFrame(2, frame);
+      ser->ReadFrame(2, frame);
       for (const std::uint8_t level : frame.Row8(0)) EXPECT_LE(level, 63);
     }
+    ser.reset();  // closed first: Windows removes no file that is still open
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
   }
 }
@@ -193,7 +195,17 @@ TEST(SerOutputPathTest, NamesTheFileFromThePrefixOrTheFilm) {
     options.OutputFolder = "/out";
     options.KeepFrameName = c.KeepName;
     options.OutputPrefix = c.Prefix;
-    EXPECT_EQ(SerOutputPath(options), c.Path) << c.Film << " " << c.KeepName << " '" << c.Prefix << "'";
+    const std::string expected = std::string(c.Path).replace(4, 1, 1, kPathSeparator);  // "/out" + separator
+    EXPECT_EQ(SerOutputPath(options), expected) << c.Film << " " << c.KeepName << " '" << c.Prefix << "'";
+  }
+  // Windows paths: the film's name ends at a "\" as well (on POSIX a "\" is part of a name).
+  if (!testing::kOnWindows) return;
+  ConversionOptions options;
+  options.OutputFolder = "D:\\out";
+  options.KeepFrameName = true;
+  for (const char* film : {"C:\\data\\m42", "C:\\data\\m42\\", "\\\\nas\\films\\m42.SER", "C:/data\\m42"}) {
+    options.FilmFolder = film;
+    EXPECT_EQ(SerOutputPath(options), "D:\\out\\m42.ser") << film;
   }
 }
 
