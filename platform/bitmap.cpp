@@ -1,5 +1,6 @@
 #include "platform/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -22,13 +23,18 @@ int StorageBitsPerPixel(FrameFormat format) {
 }
 
 void Bitmap::Reset(FrameFormat format, std::int32_t width, std::int32_t height) {
+  ResetForOverwrite(format, width, height);
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+}
+
+void Bitmap::ResetForOverwrite(FrameFormat format, std::int32_t width, std::int32_t height) {
   if (width < 0 || height < 0) throw BitmapError::NotValid(BitmapFault::Dimensions);
   const std::size_t bits = static_cast<std::size_t>(StorageBitsPerPixel(format));
   format_ = format;
   width_ = width;
   height_ = height;
   stride_ = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-  pixels_.assign(stride_ * static_cast<std::size_t>(height), 0);
+  pixels_.resize(stride_ * static_cast<std::size_t>(height));
   palette_.clear();
   masks_ = {0xF800, 0x07E0, 0x001F};
 }

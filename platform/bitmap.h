@@ -48,6 +48,9 @@ class Bitmap {
 
   // Replaces the whole content with a picture of the given format and size, all bytes zero.
   void Reset(FrameFormat format, std::int32_t width, std::int32_t height);
+  // As Reset, but the pixel bytes are left as they were (new ones zero): for a caller that writes every
+  // byte of every row, padding included, so that a reused picture is not zeroed only to be overwritten.
+  void ResetForOverwrite(FrameFormat format, std::int32_t width, std::int32_t height);
   // Back to the empty device bitmap.
   void Clear();
 

@@ -17,28 +17,29 @@ constexpr std::uintmax_t MaxFileSize = (std::uintmax_t{1} << 30) + (std::uintmax
 // Holds every header PeekBmp reads.
 constexpr std::uintmax_t HeaderPrefixSize = 4096;
 
-// The file into `bytes`, with one open and one size query: no more of it than its header says a valid
-// file can need (a sparse file of any size costs only that), after `check` has seen the header. A file
-// that shrank since its size was taken gives what could be read.
-void ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check) {
+// The file into the start of `bytes`, with one open and one size query: no more of it than its header
+// says a valid file can need (a sparse file of any size costs only that), after `check` has seen the
+// header. Returns how many bytes were read: a file that shrank since its size was taken gives what could
+// be read. `bytes` only grows, so a film of frames of one size zero-fills it once, not once per frame.
+std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check) {
   BitmapFile file(path);
   const std::uintmax_t size = file.Size();
 
   std::size_t got = 0;
   const auto readUpTo = [&](std::size_t wanted) {
-    bytes.resize(wanted);
-    got += file.Read(bytes.data() + got, bytes.size() - got);
-    bytes.resize(got);
+    if (bytes.size() < wanted) bytes.resize(wanted);
+    got += file.Read(bytes.data() + got, wanted - got);
   };
 
   readUpTo(static_cast<std::size_t>(std::min<std::uintmax_t>(size, HeaderPrefixSize)));
   std::uintmax_t wanted = size;
-  if (const std::optional<BmpSummary> summary = PeekBmp(bytes)) {
+  if (const std::optional<BmpSummary> summary = PeekBmp({bytes.data(), got})) {
     if (check) check(*summary);
     wanted = std::min<std::uintmax_t>(size, summary->BytesNeeded);
   }
   if (wanted > MaxFileSize) throw BitmapError::NotValid(BitmapFault::Dimensions);
   if (wanted > got) readUpTo(static_cast<std::size_t>(wanted));
+  return got;
 }
 
 }  // namespace
@@ -58,10 +59,10 @@ void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers) {
 void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
   // A refusal names the file; "Cannot open file" does so in its message already.
   try {
-    ReadFrameFile(path, buffers.File, check);
+    const std::size_t length = ReadFrameFile(path, buffers.File, check);
     // Decoded aside and swapped in, so a refused file leaves the picture as it was; the picture swapped
     // out lends its storage to the next load.
-    DecodeBmpInto(buffers.File, buffers.Spare);
+    DecodeBmpInto({buffers.File.data(), length}, buffers.Spare);
   } catch (BitmapError& e) {
     if (e.Fault() != BitmapFault::None) e.SetPath(path);
     throw;

@@ -183,7 +183,7 @@ Header ReadHeader(const Bytes& in) {
 }
 
 // Uncompressed rows that are stored as they are: the row's bytes, with the unused bits of a
-// partly used last byte cleared and the padding left zero.
+// partly used last byte cleared and the padding set to zero.
 void CopyRows(const Header& h, std::span<const std::uint8_t> pixels, std::size_t fileStride, Bitmap& out) {
   const auto rowBits = static_cast<std::size_t>(h.Width) * static_cast<std::size_t>(h.BitCount);
   const std::size_t rowBytes = (rowBits + 7) / 8;
@@ -194,6 +194,8 @@ void CopyRows(const Header& h, std::span<const std::uint8_t> pixels, std::size_t
     std::uint8_t* dst = out.MutableScanLine(static_cast<std::int32_t>(r)).data();
     std::memcpy(dst, pixels.data() + static_cast<std::size_t>(fileRow) * fileStride, rowBytes);
     dst[rowBytes - 1] &= lastByteMask;
+    // The picture was not zeroed beforehand: its row padding is.
+    std::memset(dst + rowBytes, 0, out.Stride() - rowBytes);
   }
 }
 
@@ -323,11 +325,12 @@ void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
   const std::uint64_t pixelBytes = fileStride * static_cast<std::uint64_t>(h.Height);
   if (!in.Has(h.PixelOffset, pixelBytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
   const std::span<const std::uint8_t> pixels = in.Sub(h.PixelOffset, pixelBytes);
-  out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
   if (h.Format == FrameFormat::Custom) {
+    out.Reset(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
     DecodeCustomRows(h, pixels, fileStride, out);
     return;
   }
+  out.ResetForOverwrite(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
   CopyRows(h, pixels, fileStride, out);
   if (h.Format == FrameFormat::Bit16) out.SetMasks(h.Masks);
   if (h.BitCount <= 8) out.SetPalette(std::move(h.Palette));
