@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/allocator.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/dry_run_writers.h"
@@ -115,6 +116,7 @@ int Main(int argc, char** argv) {
 }  // namespace vantelor
 
 int main(int argc, char** argv) {
+  vantelor::TuneAllocatorForFrames();
   vantelor::StartSignalCleanup();
   // Whatever ends the command, its message is printed: nothing escapes to the default terminate handler.
   return vantelor::RunWithConsole(argc, argv, [](int count, char** arguments) {
