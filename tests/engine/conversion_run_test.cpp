@@ -18,10 +18,9 @@ namespace vantelor {
 namespace {
 
 using testing::RecordingHost;
+using testing::kFilmFileTime;
 using testing::RecordingWriters;
 using testing::TempDir;
-
-constexpr std::int64_t kFileTime = 983739912;  // 2001-03-04 21:05:12 UTC
 
 class ConversionRunTest : public ::testing::Test {
  protected:
@@ -30,7 +29,7 @@ class ConversionRunTest : public ::testing::Test {
     testing::WriteFileBytes(path, testing::EncodeBmp24(width, height, [](int x, int y) {
                               return Colour{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 5};
                             }));
-    testing::SetLastWriteTime(path, kFileTime);
+    testing::SetLastWriteTime(path, kFilmFileTime);
   }
   void AddFrame8(const std::string& name) {
     testing::BmpSpec spec;
@@ -242,17 +241,13 @@ std::string CardOf(const std::string& file, const std::string& keyword) {
   return "";
 }
 
-void SetFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
-}
-
 TEST_F(ConversionRunTest, FileTimeRoundsToTheNearestMillisecondBeforeItsSecondIsTaken) {
   AddFrame("img1.bmp");
   AddFrame("img2.bmp");
   AddFrame("img3.bmp");
-  SetFileTime(film_ / "img1.bmp", kFileTime, 999'500'000);  // 12.9995 s
-  SetFileTime(film_ / "img2.bmp", kFileTime, 999'400'000);  // 12.9994 s
-  SetFileTime(film_ / "img3.bmp", 978307199, 999'900'000);  // 2000-12-31 23:59:59.9999
+  testing::SetLastWriteTimeUtf8(film_ / "img1.bmp", kFilmFileTime, 999'500'000);  // 12.9995 s
+  testing::SetLastWriteTimeUtf8(film_ / "img2.bmp", kFilmFileTime, 999'400'000);  // 12.9994 s
+  testing::SetLastWriteTimeUtf8(film_ / "img3.bmp", 978307199, 999'900'000);  // 2000-12-31 23:59:59.9999
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 24 bits",
                                                       "img1.bmp 2001-03-04 21:05:13 UTC Format: 24 bits",
@@ -283,8 +278,8 @@ TEST_F(ConversionRunTest, TypedTimeStepsByTheIntervalFromFrameToFrame) {
 TEST_F(ConversionRunTest, PreciseTimeWritesEachFramesMillisecondsIntoItsFitsFile) {
   AddFrame("img1.bmp");
   AddFrame("img2.bmp");
-  SetFileTime(film_ / "img1.bmp", kFileTime, 345'600'000);
-  SetFileTime(film_ / "img2.bmp", kFileTime, 999'700'000);
+  testing::SetLastWriteTimeUtf8(film_ / "img1.bmp", kFilmFileTime, 345'600'000);
+  testing::SetLastWriteTimeUtf8(film_ / "img2.bmp", kFilmFileTime, 999'700'000);
   options_.FitsOutput = true;
   options_.PreciseTime = true;
   options_.ExposureText = "0,04";

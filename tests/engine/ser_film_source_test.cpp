@@ -31,10 +31,10 @@ namespace {
 using Samples = std::vector<std::uint16_t>;
 using testing::FitsRead;
 using testing::HasAstropy;
+using testing::kFilmFileTime;
 using testing::SerSpec;
 
 constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
-constexpr std::int64_t kFilmFileTime = 983739912;          // 2001-03-04 21:05:12 UTC
 // The samples of a PIC file, low byte first, after its 290-byte header.
 std::vector<long> PicSamples(const std::string& path) {
   const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
@@ -70,7 +70,7 @@ class SerFilmTest : public ::testing::Test {
   void UseFilm(const SerSpec& spec, const std::string& name = "jupiter.ser") {
     options_.FilmFolder = film_ / name;
     testing::WriteFileBytes(options_.FilmFolder, testing::EncodeSer(spec));
-    testing::SetLastWriteTime(PathFromUtf8(options_.FilmFolder), kFilmFileTime);
+    testing::SetLastWriteTimeUtf8(options_.FilmFolder, kFilmFileTime);
   }
   RunOutcome RunFiles() {
     FileWriters files;

@@ -28,13 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using testing::RecordingHost;
+using testing::kFilmFileTime;
 using testing::TempDir;
-
-constexpr std::int64_t kFramesFileTime = 983739912;  // 2001-03-04 21:05:12 UTC
-
-void SetFrameFileTime(const std::string& path, std::int64_t seconds, long nanos) {
-  testing::SetLastWriteTime(PathFromUtf8(path), seconds, nanos);
-}
 
 SerTicks TicksAt(std::int64_t seconds, std::int64_t nanos) {
   return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000 + nanos);
@@ -61,7 +56,7 @@ class SerOutputTest : public ::testing::Test {
                               return Colour{static_cast<std::uint8_t>(40 * x + i), static_cast<std::uint8_t>(60 * y + 3 * i),
                                             static_cast<std::uint8_t>(250 - 20 * i)};
                             }));
-    SetFrameFileTime(path, kFramesFileTime + i, 125'000'000 * (i % 8));
+    testing::SetLastWriteTimeUtf8(path, kFilmFileTime + i, 125'000'000 * (i % 8));
   }
   void SetUp() override {
     options_.FilmFolder = film_.Str();
@@ -113,13 +108,13 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
     EXPECT_EQ(header.Observer, "J\xE9r\xF4me");
     EXPECT_EQ(header.Instrument, "QuickCam");
     EXPECT_EQ(header.Telescope, "Newton 200/1000 sur monture \xE9quatoriale");
-    EXPECT_EQ(header.DateTimeUtc, TicksAt(kFramesFileTime + 1, 0));
+    EXPECT_EQ(header.DateTimeUtc, TicksAt(kFilmFileTime + 1, 0));
     EXPECT_EQ(header.DateTime - header.DateTimeUtc, 2 * 3600 * kSerTicksPerSecond);
     SerFrame frame;
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       // Without precise time a stamp is the second the texts show: 21:05:13.125 is 21:05:13.
-      EXPECT_EQ(ser->FrameStamp(k), TicksAt(kFramesFileTime + 1 + k, 0));
+      EXPECT_EQ(ser->FrameStamp(k), TicksAt(kFilmFileTime + 1 + k, 0));
       ser->ReadFrame(k, frame);
       const std::size_t planes = c.LayerMarks.size();
       for (std::size_t p = 0; p < planes; ++p) {
@@ -146,12 +141,12 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
 TEST_F(SerOutputTest, PreciseTimeStampsEachFrameToTheTick) {
   AddFrame(1);
   AddFrame(2);
-  SetFrameFileTime(film_ / "img2.bmp", kFramesFileTime, 999'712'345);
+  testing::SetLastWriteTimeUtf8(film_ / "img2.bmp", kFilmFileTime, 999'712'345);
   options_.PreciseTime = true;
   ASSERT_EQ(Run(), RunOutcome::Completed);
   SerFile ser(out_ / "i.ser");
-  EXPECT_EQ(ser.FrameStamp(0), TicksAt(kFramesFileTime + 1, 125'000'000));
-  EXPECT_EQ(ser.FrameStamp(1), TicksAt(kFramesFileTime, 999'712'300));
+  EXPECT_EQ(ser.FrameStamp(0), TicksAt(kFilmFileTime + 1, 125'000'000));
+  EXPECT_EQ(ser.FrameStamp(1), TicksAt(kFilmFileTime, 999'712'300));
   // Nothing but the SER file was asked for.
   EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i.ser"});
 }
@@ -164,10 +159,10 @@ TEST(SerStampTest, WithoutPreciseTimeTheStampIsTheSecondOfTheTexts) {
   };
   constexpr UnixNanos second = 1'000'000'000;
   const Case cases[] = {
-      {kFramesFileTime * second + 999'499'999, false, TicksAt(kFramesFileTime, 0)},
-      {kFramesFileTime * second + 999'500'000, false, TicksAt(kFramesFileTime + 1, 0)},  // rounds to .000 of the next
-      {kFramesFileTime * second + 999'500'000, true, TicksAt(kFramesFileTime, 999'500'000)},
-      {kFramesFileTime * second + 123'456'789, true, TicksAt(kFramesFileTime, 123'456'700)},
+      {kFilmFileTime * second + 999'499'999, false, TicksAt(kFilmFileTime, 0)},
+      {kFilmFileTime * second + 999'500'000, false, TicksAt(kFilmFileTime + 1, 0)},  // rounds to .000 of the next
+      {kFilmFileTime * second + 999'500'000, true, TicksAt(kFilmFileTime, 999'500'000)},
+      {kFilmFileTime * second + 123'456'789, true, TicksAt(kFilmFileTime, 123'456'700)},
       {-second / 2 - 1, false, TicksAt(-1, 0)},  // before 1970 the second is still the one below
   };
   for (const Case& c : cases) EXPECT_EQ(SerStampOf(c.Obs, c.Precise), c.Stamp) << c.Obs << " " << c.Precise;
@@ -358,7 +353,7 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
     FrameCommit commit(host_, writers_, ExistingOutputs::Ask);
     RunSerOutput ser(options_, frames, writers_, commit, LocalClock, UtcClock);
-    for (int k = 0; k < frames; ++k) ser.Add(ser.Put(k, frame_), (kFramesFileTime + k) * 1'000'000'000);
+    for (int k = 0; k < frames; ++k) ser.Add(ser.Put(k, frame_), (kFilmFileTime + k) * 1'000'000'000);
     ASSERT_TRUE(ser.Finish());
   };
   const std::size_t shortFilm = testing::LargestAllocationDuring([&] { writeFilm(10); });
@@ -366,7 +361,7 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
   EXPECT_EQ(longFilm, shortFilm);
   SerFile ser(out_ / "i.ser");
   ASSERT_EQ(ser.FrameCount(), 2000);
-  EXPECT_EQ(ser.FrameStamp(1999), TicksAt(kFramesFileTime + 1999, 0));
+  EXPECT_EQ(ser.FrameStamp(1999), TicksAt(kFilmFileTime + 1999, 0));
 }
 
 }  // namespace

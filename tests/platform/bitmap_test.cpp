@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -565,6 +566,35 @@ TEST(BitmapFileTest, LoadsAFileAsFromMemory) {
   EXPECT_EQ(bitmap.Format(), FrameFormat::Bit8);
   EXPECT_EQ(bitmap.Width(), 5);
   EXPECT_EQ(bitmap.PixelColour(2, 1), ColourAt(TestPalette(256), Index8(2, 1)));
+}
+
+// Frames are loaded one after another into the same picture and buffers: nothing a larger frame of set
+// bits left in them shows in the next frame's bytes, row padding included.
+TEST_P(FormatTest, AReusedPictureAndLoadBuffersGiveTheBytesOfAFreshLoad) {
+  const FormatCase& c = GetParam();
+  const Bytes bytes = EncodeBmp(c.Spec, c.Raw);
+  const Bitmap fresh = Decode(bytes);
+  BmpSpec bigSpec = Spec(32);
+  bigSpec.Width = 64;
+  bigSpec.Height = 64;
+  const std::string big = TempPath("big.bmp");
+  const std::string small = TempPath("small.bmp");
+  vantelor::testing::WriteFileBytes(big, EncodeBmp(bigSpec, [](int, int) { return 0xFFFFFFFFu; }));
+  vantelor::testing::WriteFileBytes(small, bytes);
+  Bitmap bitmap;
+  BitmapLoadBuffers buffers;
+  // The second load of the small frame decodes into the big frame's storage, swapped out by the first.
+  for (const std::string& path : {big, small, small}) bitmap.LoadFromFile(path, buffers);
+  std::filesystem::remove(big);
+  std::filesystem::remove(small);
+  ASSERT_EQ(bitmap.Format(), fresh.Format());
+  ASSERT_EQ(bitmap.Stride(), fresh.Stride());
+  ASSERT_EQ(bitmap.Height(), fresh.Height());
+  for (int y = 0; y < fresh.Height(); ++y) {
+    const auto got = bitmap.ScanLine(y);
+    const auto want = fresh.ScanLine(y);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "row " << y;
+  }
 }
 
 TEST(BitmapFileTest, AMissingFileCannotBeOpened) {

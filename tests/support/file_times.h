@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
+
+#include "platform/utf8_path.h"
 
 namespace vantelor::testing {
 
@@ -15,5 +18,12 @@ inline constexpr std::int64_t kFileTimeStepNanos = 1;
 // Sets a file's last-write time to `unixSeconds` since 1970-01-01 UTC plus `nanoseconds`, on every
 // platform at its finest step (std::filesystem keeps only whole seconds on Windows).
 void SetLastWriteTime(const std::filesystem::path& file, std::int64_t unixSeconds, std::int64_t nanoseconds = 0);
+// The same for a path held as UTF-8 text, as the run's options and the test folders hold it.
+inline void SetLastWriteTimeUtf8(std::string_view file, std::int64_t unixSeconds, std::int64_t nanoseconds = 0) {
+  SetLastWriteTime(PathFromUtf8(file), unixSeconds, nanoseconds);
+}
+
+// The last-write time the engine tests give their frames and films: 2001-03-04 21:05:12 UTC.
+inline constexpr std::int64_t kFilmFileTime = 983739912;
 
 }  // namespace vantelor::testing
