@@ -60,6 +60,7 @@ class Run {
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
+        stop_(control.Stop),
         source_(source) {}
 
   bool Continue = true;
@@ -75,7 +76,7 @@ class Run {
   }
 
   void OnThisThread(FrameState& frame) {
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -92,7 +93,7 @@ class Run {
     OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
       return Prepare(k, frames[static_cast<std::size_t>(worker)]);
     });
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -104,6 +105,12 @@ class Run {
   }
 
  private:
+  // Whether the next frame is taken: no No so far, and no stop asked for.
+  bool GoesOn() {
+    if (Continue && stop_ != nullptr && stop_->load()) Continue = false;
+    return Continue;
+  }
+
   FrameWork Plan(int k) {
     FrameWork work;
     try {
@@ -154,6 +161,7 @@ class Run {
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
   FrameCommit commit_;
+  const std::atomic<bool>* const stop_;
   // Outlives the workers, who write into its file.
   std::optional<RunSerOutput> ser_;
   // The run asks the film for its frames, not knowing which kind of film it is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "engine/conversion_options.h"
@@ -23,6 +24,9 @@ struct RunControl {
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
   ExistingOutputs Existing = ExistingOutputs::Ask;
+  // When set and true, the run stops after the frame in hand as after a No: files of the frames done
+  // stay, nothing of later frames is left, and the film-wide outputs are not committed.
+  const std::atomic<bool>* Stop = nullptr;
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

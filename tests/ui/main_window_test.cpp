@@ -19,11 +19,11 @@
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/ser_bytes.h"
-#include "ui/window/app_texts.h"
-#include "ui/window/dialog_boxes.h"
-#include "ui/window/help_file.h"
-#include "ui/window/help_viewer.h"
-#include "ui/window/main_window.h"
+#include "ui/model/app_texts.h"
+#include "ui/model/help_file.h"
+#include "ui/qt/dialog_boxes.h"
+#include "ui/qt/help_viewer.h"
+#include "ui/qt/main_window.h"
 
 using namespace vantelor;
 
@@ -94,6 +94,11 @@ void WriteFrames(const QString& folder, const std::vector<std::string>& names, i
                               return Colour{static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 20), 90};
                             }));
   }
+}
+
+// Clicks run a conversion on a thread of its own; this waits until the window has shown its end.
+void WaitForTheRun(TForm1& form) {
+  QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
 }
 
 QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); }
@@ -258,8 +263,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Image1->Picture().size(), QSize(320, 240));
 
     QCOMPARE(QString::fromStdString(form.OutputFolder()), QDir::currentPath());
-    QCOMPARE(form.StartDir, QDir::currentPath().toStdString());
-    QCOMPARE(form.HelpFile, QDir::currentPath().toStdString() + "/vantelor.hlp");
+    QCOMPARE(form.Model().StartDir, QDir::currentPath().toStdString());
+    QCOMPARE(form.Model().HelpFile, QDir::currentPath().toStdString() + "/vantelor.hlp");
 
     // The pickers hold the start-up moment in UT.
     const QDateTime utc = QDateTime::currentDateTimeUtc();
@@ -267,7 +272,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(qAbs(shown.secsTo(utc)) < 120, qPrintable(shown.toString(Qt::ISODate) + " / " + utc.toString(Qt::ISODate)));
     const QDateTime localNow = QDateTime::currentDateTime();
     const double offsetDays = localNow.offsetFromUtc() / -86400.0;
-    QVERIFY(qAbs(form.UtOffset - offsetDays) < 1.0 / 86400);
+    QVERIFY(qAbs(form.Model().UtOffset - offsetDays) < 1.0 / 86400);
     QVERIFY(form.Errors.empty());
   }
 
@@ -653,9 +658,9 @@ class MainWindowTest : public QObject {
   }
 
   void helpFileIsLookedForInstalledThenBesideTheProgram() {
-    const QStringList candidates = HelpFileCandidates("/start", "/opt/v/bin");
-    QCOMPARE(candidates, QStringList({"/start/vantelor.hlp", "/opt/v/share/doc/vantelor/vantelor.html",
-                                      "/opt/v/bin/vantelor.html", "/start/vantelor.html"}));
+    const std::vector<std::string> candidates = HelpFileCandidates("/start", "/opt/v/bin");
+    QCOMPARE(candidates, std::vector<std::string>({"/start/vantelor.hlp", "/opt/v/share/doc/vantelor/vantelor.html",
+                                                   "/opt/v/bin/vantelor.html", "/start/vantelor.html"}));
   }
 
   void helpViewerShowsTheGuide() {
@@ -718,6 +723,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Image1->size(), QSize(320, 160));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
@@ -730,6 +736,7 @@ class MainWindowTest : public QObject {
     TestForm form(NoStore(film.toStdString()));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     // An empty, still bar: a maximum of 0 would be the bar's endless busy mode.
     QVERIFY(form.ProgressBar1->maximum() > form.ProgressBar1->minimum());
@@ -749,6 +756,7 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     form.Errors.clear();
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Errors.size(), std::size_t{1});
     QCOMPARE(form.Errors.front(), std::string("Bitmap image is not valid"));
     QVERIFY(form.Edit2->text().startsWith("Il y a 1 images dans le film"));
@@ -768,6 +776,8 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // FITS as well as PIC
 
     form.Button1->click();
+
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(form.ProgressBar1->maximum(), 3);
@@ -780,6 +790,7 @@ class MainWindowTest : public QObject {
     const QDateTime before = QFileInfo(out + "/i1.pic").lastModified();
     form.Answers = {OverwriteAnswer::No};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i1.pic").toStdString()});
     QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
     QCOMPARE(form.ProgressBar1->value(), 0);
@@ -789,6 +800,7 @@ class MainWindowTest : public QObject {
     form.Questions.clear();
     form.Answers = {OverwriteAnswer::All};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions.size(), std::size_t{1});
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(form.ProgressBar1->value(), 3);
@@ -803,6 +815,7 @@ class MainWindowTest : public QObject {
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     QTest::mouseClick(form.CheckBox7, Qt::LeftButton);  // format SER as well as PIC
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
@@ -813,6 +826,7 @@ class MainWindowTest : public QObject {
     // Again: the SER file is asked about first, once; No stops the run before any frame.
     form.Answers = {OverwriteAnswer::No};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i.ser").toStdString()});
     QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
     QCOMPARE(form.ProgressBar1->value(), 0);
@@ -837,6 +851,7 @@ class MainWindowTest : public QObject {
     form.show();
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY(!form.Closed);
     QVERIFY(form.Errors.empty());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
@@ -939,6 +954,7 @@ class MainWindowTest : public QObject {
     QTest::qWait(2500);
     QCOMPARE(QString::fromStdString(form.OutputFolder()), out);
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Errors.size(), std::size_t{1});
     QCOMPARE(QDir(neighbour).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(workDir_).entryList(QDir::Files), QStringList());
@@ -960,38 +976,70 @@ class MainWindowTest : public QObject {
   // --- A run takes no input but the close request ------------------------------------------------
 
   void inputDuringARunIsDroppedAndACloseWaitsForTheEnd() {
+    // The run works on its own thread. While it waits for the answer to its question (about i1.pic,
+    // there from before), the test sends a click on "Conversion", a key for Objet, the close request
+    // and a call of its own: the window handles each while the run goes on; the input is dropped, the
+    // close waits for the end, and nothing is kept for after it.
     class BusyForm : public TestForm {
      public:
       using TestForm::TestForm;
+      OverwriteAnswer AskOverwrite(const std::string& path) override {
+        const QPoint centre = Button1->rect().center();
+        QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonPress, centre, Button1->mapToGlobal(centre),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button1->mapToGlobal(centre),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+        QCoreApplication::postEvent(this, new QCloseEvent);
+        QMetaObject::invokeMethod(
+            this, [this] { HandledDuringTheRun = Running() && isVisible(); }, Qt::QueuedConnection);
+        TestForm::AskOverwrite(path);
+        return OverwriteAnswer::All;
+      }
       void RepaintNow() override {
-        if (!Posted) {
-          Posted = true;
-          // A click on "Conversion", keys for Objet, then the close request, all while the run works.
-          const QPoint centre = Button1->rect().center();
-          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonPress, centre, Button1->mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button1->mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-          QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
-          QCoreApplication::postEvent(this, new QCloseEvent);
-        }
         TestForm::RepaintNow();
         ++Repaints;
       }
-      bool Posted = false;
+      bool HandledDuringTheRun = false;
       int Repaints = 0;
+    };
+    // Counts the input that reaches the window's widgets during the run, ahead of the window's filter.
+    class InputSeen : public QObject {
+     public:
+      explicit InputSeen(BusyForm& form) : form_(form) {}
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool sent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                          event->type() == QEvent::KeyPress;
+        if (sent && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &form_) {
+          (form_.Running() ? During : After) += 1;
+        }
+        return false;
+      }
+      int During = 0, After = 0;
+
+     private:
+      BusyForm& form_;
     };
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
     QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
     WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp"}, 8, 6);
+    testing::WriteFileBytes((out + "/i1.pic").toStdString(), {1, 2, 3});
     BusyForm form(NoStore(film.toStdString()));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Edit3->setFocus();
     form.Button1->click();
-    QCoreApplication::processEvents();
+    InputSeen seen(form);
+    qApp->installEventFilter(&seen);  // after the window's own: it sees each event first
+    WaitForTheRun(form);
+    QTest::qWait(50);
+    qApp->removeEventFilter(&seen);
+    QVERIFY(form.HandledDuringTheRun);
+    QCOMPARE(seen.During, 3);  // the two halves of the click and the key, while the run went on
+    QCOMPARE(seen.After, 0);
+    QCOMPARE(form.Questions.size(), std::size_t{1});
     QCOMPARE(form.Repaints, 3);  // one run of three frames, not a second one
     QCOMPARE(form.Edit3->text(), QString());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/window/main_window.h"
+#include "ui/qt/main_window.h"
 
 namespace {
 
@@ -45,20 +45,20 @@ int main(int argc, char** argv) {
 
   if (!args.Screenshot.empty()) {
     form.Unattended = true;
-    QTimer::singleShot(0, &form, [&form, &args] {
-      form.Button1Click();
-      // Let the folder tree finish loading in the background before the grab; the picture starts the
-      // tree at the folder of the homes, so that the folders at the root stay out of it.
+    // Let the folder tree finish loading in the background before the grab; the picture starts the
+    // tree at the folder of the homes, so that the folders at the root stay out of it.
+    QObject::connect(&form, &vantelor::TForm1::RunEnded, &form, [&form, &args] {
       QTimer::singleShot(1000, &form, [&form, &args] {
-      vantelor::FolderTree* tree = form.DirectoryListBox1;
-      const QModelIndex homes = tree->Model->index(QDir::homePath()).parent();
-      if (homes.isValid()) tree->scrollTo(homes, QAbstractItemView::PositionAtTop);
-      const bool saved = form.grab().save(QString::fromStdString(args.Screenshot), "PNG");
-      if (!saved) std::fprintf(stderr, "vantelor: cannot write %s\n", args.Screenshot.c_str());
-      form.close();
-      QCoreApplication::exit(saved ? 0 : 1);
+        vantelor::FolderTree* tree = form.DirectoryListBox1;
+        const QModelIndex homes = tree->Model->index(QDir::homePath()).parent();
+        if (homes.isValid()) tree->scrollTo(homes, QAbstractItemView::PositionAtTop);
+        const bool saved = form.grab().save(QString::fromStdString(args.Screenshot), "PNG");
+        if (!saved) std::fprintf(stderr, "vantelor: cannot write %s\n", args.Screenshot.c_str());
+        form.close();
+        QCoreApplication::exit(saved ? 0 : 1);
       });
     });
+    QTimer::singleShot(0, &form, [&form] { form.Button1Click(); });
   }
   return app.exec();
 }

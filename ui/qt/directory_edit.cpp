@@ -1,11 +1,11 @@
-#include "ui/window/directory_edit.h"
+#include "ui/qt/directory_edit.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
 #include <QResizeEvent>
 
-#include "ui/window/shown_text.h"
+#include "ui/qt/shown_text.h"
 
 namespace vantelor {
 

@@ -1,4 +1,4 @@
-#include "ui/window/folder_tree.h"
+#include "ui/qt/folder_tree.h"
 
 #include <QDir>
 #include <QEventLoop>
