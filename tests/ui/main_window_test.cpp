@@ -19,6 +19,7 @@
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/ser_bytes.h"
+#include "tests/ui/model/window_rules_table.h"
 #include "ui/model/app_texts.h"
 #include "ui/model/help_file.h"
 #include "ui/qt/dialog_boxes.h"
@@ -102,6 +103,58 @@ void WaitForTheRun(TForm1& form) {
 }
 
 QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); }
+
+// The window's real widgets under the rules table: clicked with the mouse, read from the widgets.
+class QtDriver : public testing::WindowDriver {
+ public:
+  QtDriver() : form_(NoStore()) {}
+  ~QtDriver() override { WaitForTheRun(form_); }
+
+  void Click(Control c) override { QTest::mouseClick(Widget(c), Qt::LeftButton); }
+  bool Enabled(Control c) const override { return Widget(c)->isEnabled(); }
+  bool ReadOnly(Control c) const override {
+    const auto* edit = qobject_cast<const QLineEdit*>(Widget(c));
+    return edit != nullptr && edit->isReadOnly();
+  }
+  bool WindowColoured(Control c) const override { return BaseOf(Widget(c)) == TForm1::WindowColour(); }
+  bool Checked(Control c) const override {
+    const auto* button = qobject_cast<const QAbstractButton*>(Widget(c));
+    return button != nullptr && button->isChecked();
+  }
+  std::vector<std::string> TakeActions() override { return std::exchange(form_.Actions, {}); }
+
+ private:
+  class Form : public TestForm {
+   public:
+    using TestForm::TestForm;
+    void RunStateChanged(bool running) override {
+      if (running) Actions.push_back("run");
+      TestForm::RunStateChanged(running);
+    }
+    void SetStatus(const std::string& text) override {
+      if (text.starts_with("Il y a ")) Actions.push_back("scan");
+      TestForm::SetStatus(text);
+    }
+    void CloseWindow() override { Actions.push_back("close"); }
+    void ShowMessage(const std::string& text) override {
+      if (text.starts_with("Fichier d'aide introuvable")) Actions.push_back("help");
+      TestForm::ShowMessage(text);
+    }
+    bool OpenHelp(const QString& path) override {
+      Actions.push_back("help");
+      return TestForm::OpenHelp(path);
+    }
+    std::optional<QString> AskNewFolderName() override {
+      Actions.push_back("folder name");
+      return std::nullopt;
+    }
+    std::vector<std::string> Actions;
+  };
+
+  QWidget* Widget(Control c) const { return form_.findChild<QWidget*>(ControlName(c)); }
+
+  Form form_;
+};
 
 }  // namespace
 
@@ -330,6 +383,11 @@ class MainWindowTest : public QObject {
   }
 
   // --- Enabling rules ----------------------------------------------------------------------------
+
+  void theWindowsRulesTable() {
+    const std::vector<std::string> differences = testing::CheckWindowRules([] { return std::make_unique<QtDriver>(); });
+    QCOMPARE(differences, std::vector<std::string>{});
+  }
 
   void fitsCheckBoxEnablesTheFitsBoxes() {
     TestForm form(NoStore());

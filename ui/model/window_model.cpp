@@ -82,6 +82,9 @@ void WindowModel::Start(const std::string& filmFolder) {
   }
   if (!filmFolder.empty()) SetFilmFolder(filmFolder);
   UpdateFitsControls();
+  // The boxes that the time choices open start as those choices stand (locked at a first start).
+  PickersRule();
+  PreciseTimeRule();
   const bool widthEnabled = view_.Checked(Control::CheckBox4) && !view_.Checked(Control::CheckBox3);
   SetBox(Control::Edit11, widthEnabled);
 
