@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -862,6 +863,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Questions.size(), std::size_t{1});
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(form.ProgressBar1->value(), 3);
+  }
+
+  void aLongFilmGivesTheFilesOfTheBatchCommand() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    const QString batch = workDir_ + "/batch";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out) && QDir().mkdir(batch));
+    constexpr int kFrames = 2000;
+    for (int i = 1; i <= kFrames; ++i) {
+      testing::WriteFileBytes((film + "/img" + QString::number(i) + ".bmp").toStdString(),
+                              testing::EncodeBmp24(12, 8, [i](int x, int y) {
+                                return Colour{static_cast<std::uint8_t>(x * 20 + i), static_cast<std::uint8_t>(y * 30),
+                                              static_cast<std::uint8_t>(i / 8)};
+                              }));
+    }
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);     // FITS
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton);  // 16 bits
+    QTest::mouseClick(form.CheckBox7, Qt::LeftButton);     // SER
+    form.Button1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 120000);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(form.ProgressBar1->value(), kFrames);
+
+    QCOMPARE(QProcess::execute(VANTELOR_CONVERT, {film, "-o", batch, "--fits", "16", "--ser", "-q"}), 0);
+    const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), 2 * kFrames + 1);
+    QCOMPARE(QDir(batch).entryList(QDir::Files, QDir::Name), names);
+    // The FITS cards of the moment of conversion (the UTC date, the local clock) aside, byte for byte.
+    const auto withoutClock = [](QByteArray bytes) {
+      for (qsizetype card = 0; card + 80 <= bytes.size() && card < 2880; card += 80) {
+        if (bytes.mid(card, 8) == "DATE    " || bytes.mid(card, 8) == "HISTORY ") bytes.replace(card, 80, QByteArray(80, ' '));
+      }
+      return bytes;
+    };
+    for (const QString& name : names) {
+      QFile mine(out + "/" + name), theirs(batch + "/" + name);
+      QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+      const bool fits = name.endsWith(".fit");
+      QVERIFY2((fits ? withoutClock(mine.readAll()) : mine.readAll()) == (fits ? withoutClock(theirs.readAll()) : theirs.readAll()),
+               qPrintable(name));
+    }
   }
 
   void formatSerWritesTheWholeFilmIntoOneFile() {
