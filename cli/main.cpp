@@ -8,7 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/dry_run_writers.h"
-#include "cli/signal_cleanup.h"
+#include "platform/signal_cleanup.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"

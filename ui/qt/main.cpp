@@ -4,8 +4,11 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/signal_cleanup.h"
+#include "platform/temporary_registry.h"
 #include "ui/qt/main_window.h"
 
 namespace {
@@ -33,6 +36,11 @@ Arguments ParseArguments(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt starts its threads, so that they leave the stop signals to the clean-up's own.
+  vantelor::StartSignalCleanup();
+  // The toolkit ends the process with exit() when it loses its display (the X server killed): a run's
+  // temporaries go first. At a normal end there are none.
+  std::atexit(vantelor::RemoveAllTemporaries);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(":/icons/vantelor.png"));
   const Arguments args = ParseArguments(QApplication::arguments());
