@@ -108,7 +108,7 @@ QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QP
 // The window's real widgets under the rules table: clicked with the mouse, read from the widgets.
 class QtDriver : public testing::WindowDriver {
  public:
-  QtDriver() : form_(NoStore()) {}
+  explicit QtDriver(const std::string& film) : form_(NoStore(film)) {}
   ~QtDriver() override { WaitForTheRun(form_); }
 
   void Click(Control c) override { QTest::mouseClick(Widget(c), Qt::LeftButton); }
@@ -386,7 +386,11 @@ class MainWindowTest : public QObject {
   // --- Enabling rules ----------------------------------------------------------------------------
 
   void theWindowsRulesTable() {
-    const std::vector<std::string> differences = testing::CheckWindowRules([] { return std::make_unique<QtDriver>(); });
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    WriteFrames(film, {"img1.bmp"}, 8, 6);
+    const std::vector<std::string> differences =
+        testing::CheckWindowRules([&] { return std::make_unique<QtDriver>(film.toStdString()); });
     QCOMPARE(differences, std::vector<std::string>{});
   }
 
@@ -788,20 +792,51 @@ class MainWindowTest : public QObject {
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
   }
 
-  void runOverAnEmptyFilmEndsAtOnce() {
+  void aFilmThatIsNotThereOrHasNoFrameIsSaidSo() {
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
     QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    QFile(film + "/cap1.bmp").open(QIODevice::WriteOnly);  // another prefix's frame
     TestForm form(NoStore(film.toStdString()));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    const QString status = form.Edit2->text();
     form.Button1->click();
     WaitForTheRun(form);
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    form.DirectoryEdit1->SetText(workDir_ + "/gone");
+    form.Button1->click();
+    WaitForTheRun(form);
+    QCOMPARE(form.Errors, (std::vector<std::string>{"Le répertoire du film ne contient aucune image img*.bmp : " +
+                                                        film.toStdString(),
+                                                    "Le répertoire du film n'existe pas : " + workDir_.toStdString() +
+                                                        "/gone"}));
+    QCOMPARE(form.Edit2->text(), status);  // no run, no "Convertion terminée."
     // An empty, still bar: a maximum of 0 would be the bar's endless busy mode.
     QVERIFY(form.ProgressBar1->maximum() > form.ProgressBar1->minimum());
     QVERIFY(form.ProgressBar1->value() <= form.ProgressBar1->minimum());
-    QVERIFY(form.Errors.empty());
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+  }
+
+  void aFilmFolderWhoseNameIsNotUtf8IsConverted() {
+    // Qt keeps no such bytes in a QString: the window keeps the name as given until the box is edited.
+    const std::string film = workDir_.toStdString() + "/nuit\xff";
+    const QString out = workDir_ + "/out";
+    QVERIFY(std::filesystem::create_directory(film) && QDir().mkdir(out));
+    // QTemporaryDir cannot remove what it cannot name.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(
+        &film, [](const std::string* path) { std::filesystem::remove_all(*path); });
+    for (const char* name : {"img1.bmp", "img2.bmp"}) {
+      testing::WriteFileBytes(film + "/" + name, testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+    }
+    TestForm form(NoStore(film));
+    QCOMPARE(form.DirectoryEdit1->Text(), workDir_ + "/nuit" + QChar(0xFFFD));
+    QCOMPARE(form.Edit2->text(), QString("Il y a 2 images dans le film Format: 24 bits"));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+    QCOMPARE(form.Settings().Text(SettingText::FilmDir), film);  // what is stored
   }
 
   void runErrorGoesToTheErrorBox() {

@@ -7,6 +7,8 @@
 #include "engine/film_scan.h"
 #include "engine/path_text.h"
 #include "frames/frame_loader.h"
+#include "frames/ser_frame_loader.h"
+#include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "platform/utf8_path.h"
@@ -181,6 +183,26 @@ void WindowModel::Clicked(Control control) {
 void WindowModel::Convert() {
   if (Running()) return;
   ConversionOptions options = Options();
+  // A film that is not there, or has no frame, is said so, as the batch command does, before any scan.
+  const bool serFilm = IsSerFilm(options.FilmFolder);
+  if (!serFilm && !FolderExists(options.FilmFolder)) {
+    view_.ShowError("Le répertoire du film n'existe pas : " + options.FilmFolder);
+    return;
+  }
+  const std::string prefix = TrimText(options.InputPrefix);
+  if (!serFilm) {
+    std::vector<FoundFile> frames;
+    try {
+      frames = FilmFrames(options.FilmFolder, prefix);
+    } catch (const std::exception& error) {
+      view_.ShowError(error.what());
+      return;
+    }
+    if (frames.empty()) {
+      view_.ShowError("Le répertoire du film ne contient aucune image " + prefix + "*.bmp : " + options.FilmFolder);
+      return;
+    }
+  }
   RunControl control;
   control.Jobs = RunJobs;
   view_.RunStateChanged(true);

@@ -19,12 +19,13 @@ struct Arguments {
   bool Valid = true;
 };
 
-Arguments ParseArguments(const QStringList& args) {
+// From the bytes of argv, not through QString: a folder's name need not be UTF-8.
+Arguments ParseArguments(int argc, char** argv) {
   Arguments parsed;
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if ((arg == "--film" || arg == "--screenshot") && i + 1 < args.size()) {
-      (arg == "--film" ? parsed.Film : parsed.Screenshot) = args[++i].toStdString();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--film" || arg == "--screenshot") && i + 1 < argc) {
+      (arg == "--film" ? parsed.Film : parsed.Screenshot) = argv[++i];
     } else {
       std::fprintf(stderr, "usage: vantelor [--film DIR] [--screenshot FILE.png]\n");
       parsed.Valid = false;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   std::atexit(vantelor::RemoveAllTemporaries);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(":/icons/vantelor.png"));
-  const Arguments args = ParseArguments(QApplication::arguments());
+  const Arguments args = ParseArguments(argc, argv);
   if (!args.Valid) return 2;
 
   vantelor::StartOptions options;

@@ -6,6 +6,7 @@
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/model/recording_window_view.h"
 #include "tests/ui/model/window_rules_table.h"
@@ -52,8 +53,14 @@ class ModelDriver : public testing::WindowDriver {
 };
 
 TEST(WindowModelRulesTest, EveryEnablingRuleAndButtonActionOfTheTable) {
+  TempDir film, out;
+  testing::WriteFileBytes(film / "img1.bmp", testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  // The run writes into the current folder, the output folder of a first start.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(out.Path());
   const std::vector<std::string> differences =
-      testing::CheckWindowRules([] { return std::make_unique<ModelDriver>(); });
+      testing::CheckWindowRules([&] { return std::make_unique<ModelDriver>(film.Str()); });
+  std::filesystem::current_path(before);
   EXPECT_EQ(differences, std::vector<std::string>{});
 }
 
@@ -216,6 +223,38 @@ TEST_F(WindowModelTest, NewFolderIsMadeInTheChosenOneAndSelected) {
   ASSERT_TRUE(view_.SelectFolder(out_.Str()));
   model_.Clicked(Control::SpeedButton1);  // it exists now
   EXPECT_EQ(view_.Warnings, std::vector<std::string>{"Impossible de créer le répertoire"});
+}
+
+TEST(WindowModelNamesTest, AFilmFolderWhoseNameIsNotUtf8ReachesTheRunAndTheStoreWhole) {
+  VANTELOR_POSIX_ONLY("a name of bytes that are not UTF-8");
+  TempDir root, out;
+  const std::string film = root / "nuit\xff\xfe";
+  std::filesystem::create_directory(film);
+  for (const char* name : {"img1.bmp", "img2.bmp"}) {
+    testing::WriteFileBytes(film + "/" + name, testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  }
+  std::string stored;
+  RecordingWindowView view;
+  WindowModel model(view, {[](SettingsControls&) { return std::string(); },
+                           [&](const SettingsControls& c) { stored = c.Text(SettingText::FilmDir); }});
+  view.Model = &model;
+  model.Start(film);
+  // The box shows stand-ins for the bytes it cannot show; the film is the folder named.
+  EXPECT_EQ(view.Text(Control::DirectoryEdit1), root / "nuit\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(view.Status, "Il y a 2 images dans le film Format: 24 bits");
+  EXPECT_EQ(model.Options().FilmFolder, film);
+  ASSERT_TRUE(view.SelectFolder(out.Str()));
+  model.Clicked(Control::Button1);
+  view.DrainUntil([&] { return !model.Running(); });
+  EXPECT_EQ(view.Errors, std::vector<std::string>{});
+  EXPECT_EQ(view.Status, "Convertion terminée.");
+  EXPECT_EQ(testing::NamesIn(out.Path()), (std::vector<std::string>{"i1.pic", "i2.pic"}));
+  EXPECT_TRUE(model.CloseRequested());
+  EXPECT_EQ(stored, film);
+
+  // Once the box is edited, its text is the film folder.
+  view.SetText(Control::DirectoryEdit1, root / "autre");
+  EXPECT_EQ(model.Options().FilmFolder, root / "autre");
 }
 
 }  // namespace
