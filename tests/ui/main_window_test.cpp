@@ -944,6 +944,45 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void aTypedTimeIsTheWholeSecondsItShows() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    const QString batch = workDir_ + "/batch";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out) && QDir().mkdir(batch));
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i) names.push_back("img" + std::to_string(i) + ".bmp");
+    WriteFrames(film, names, 4, 2);
+    TestForm form(NoStore(film.toStdString()));
+    QCOMPARE(form.DateTimePicker2->time().msec(), 0);  // the start-up's time too
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // FITS
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);  // a typed time
+    QTest::mouseClick(form.CheckBox6, Qt::LeftButton);  // to the millisecond
+    form.DateTimePicker1->setDate(QDate(2001, 3, 4));
+    // What the box shows is 21:05:12; the milliseconds behind it are not the user's.
+    form.DateTimePicker2->setTime(QTime(21, 5, 12, 136));
+    form.Edit13->setText("1/30");
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(QProcess::execute(VANTELOR_CONVERT, {film, "-o", batch, "--fits", "8", "--obs-time", "2001-03-04T21:05:12",
+                                                  "--interval", "1/30", "--precise-time", "-q"}),
+             0);
+    const auto dateObs = [](const QString& path) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+      const QByteArray header = file.read(2880);
+      const qsizetype at = header.indexOf("DATE-OBS= '");
+      return at < 0 ? QByteArray() : header.mid(at + 11, 23);
+    };
+    QCOMPARE(dateObs(out + "/i1.fit"), QByteArray("2001-03-04T21:05:12.000"));
+    QCOMPARE(dateObs(out + "/i9.fit"), QByteArray("2001-03-04T21:05:12.967"));  // the 30th in film order
+    for (int i = 1; i <= 30; ++i) {
+      const QString name = "/i" + QString::number(i) + ".fit";
+      QCOMPARE(dateObs(out + name), dateObs(batch + name));
+    }
+  }
+
   void formatSerWritesTheWholeFilmIntoOneFile() {
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";

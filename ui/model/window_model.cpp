@@ -59,6 +59,12 @@ std::string CurrentFolder() {
   return failed ? std::string(".") : Utf8FromPath(current);
 }
 
+// The time box shows whole seconds, so a run takes whole seconds: nothing hidden rides along.
+CivilTime WholeSeconds(CivilTime time) {
+  time.Millisecond = 0;
+  return time;
+}
+
 }  // namespace
 
 WindowModel::WindowModel(WindowView& view, SettingsStore store)
@@ -104,7 +110,7 @@ void WindowModel::Start(const std::string& filmFolder) {
   UtOffset = EncodeDateTime(UtcNow()) - local;
   const CivilTime dateNow = DecodeDateTime(EncodeDateTime(LocalNow()) + UtOffset);
   const CivilTime timeNow = DecodeDateTime(EncodeDateTime(LocalNow()) + UtOffset);
-  view_.SetPickers(dateNow, timeNow);
+  view_.SetPickers(dateNow, WholeSeconds(timeNow));
 }
 
 void WindowModel::ShowStartErrors() {
@@ -132,7 +138,7 @@ ConversionOptions WindowModel::Options() const {
   ConversionOptions options;
   OptionsFromControls(*settings_, options);
   options.ManualDate = view_.PickedDate();
-  options.ManualTime = view_.PickedTime();
+  options.ManualTime = EncodeDateTime(WholeSeconds(DecodeDateTime(view_.PickedTime())));
   return options;
 }
 
