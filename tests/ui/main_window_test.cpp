@@ -1009,31 +1009,55 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.ProgressBar1->value(), 0);
   }
 
-  void closeDuringARunWaitsForItsEnd() {
-    // The window repaints during a run; a close request arriving then must not release the frame.
-    class ClosingForm : public TestForm {
+  void aRunStopsAfterTheFrameInHand_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Arrêter") << "Arrêter";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Sortie") << "Sortie";
+    QTest::newRow("the title bar's close") << "close";
+  }
+  void aRunStopsAfterTheFrameInHand() {
+    // Asked while the run waits for its question about frame 2's file (there from before), which is
+    // answered Yes: the run ends after that frame.
+    class StoppedForm : public TestForm {
      public:
       using TestForm::TestForm;
-      void RepaintNow() override {
-        TestForm::RepaintNow();
-        Closed = close() || Closed;
+      OverwriteAnswer AskOverwrite(const std::string& path) override {
+        TestForm::AskOverwrite(path);
+        CaptionDuringTheRun = Button1->text();
+        if (How == "Arrêter") QTest::mouseClick(Button1, Qt::LeftButton);
+        if (How == "Esc") QTest::keyClick(Edit3, Qt::Key_Escape);
+        if (How == "Sortie") QTest::mouseClick(Button2, Qt::LeftButton);
+        if (How == "close") Closed = close();
+        return OverwriteAnswer::Yes;
       }
+      QString How, CaptionDuringTheRun;
       bool Closed = false;
     };
-    const QString film = workDir_ + "/film";
-    const QString out = workDir_ + "/out";
-    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
-    WriteFrames(film, {"img1.bmp", "img2.bmp"}, 8, 6);
-    ClosingForm form(NoStore(film.toStdString()));
+    QFETCH(QString, how);
+    const QString film = workDir_ + "/" + how + "/film";
+    const QString out = workDir_ + "/" + how + "/out";
+    QVERIFY(QDir().mkpath(film) && QDir().mkpath(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp", "img4.bmp"}, 8, 6);
+    testing::WriteFileBytes((out + "/i2.pic").toStdString(), {1, 2, 3});
+    StoppedForm form(NoStore(film.toStdString()));
+    form.How = how;
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
     WaitForTheRun(form);
+    QTest::qWait(20);
+    QCOMPARE(form.Questions.size(), std::size_t{1});
+    QCOMPARE(form.CaptionDuringTheRun, QString("Arrêter"));
+    QCOMPARE(form.Button1->text(), QString("Conversion"));
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(form.ProgressBar1->value(), 2);  // where it stopped
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+    QCOMPARE(QFileInfo(out + "/i2.pic").size(), QFileInfo(out + "/i1.pic").size());
     QVERIFY(!form.Closed);
-    QVERIFY(form.Errors.empty());
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
-    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
-    QVERIFY(form.close());
+    // "Sortie" and the title bar close the window once the run has stopped.
+    QCOMPARE(form.isVisible(), how != "Sortie" && how != "close");
   }
 
   void previewTakesTheFrameProportions() {
@@ -1152,19 +1176,19 @@ class MainWindowTest : public QObject {
 
   // --- A run takes no input but the close request ------------------------------------------------
 
-  void inputDuringARunIsDroppedAndACloseWaitsForTheEnd() {
+  void inputDuringARunIsDroppedAndACloseStopsItFirst() {
     // The run works on its own thread. While it waits for the answer to its question (about i1.pic,
-    // there from before), the test sends a click on "Conversion", a key for Objet, the close request
+    // there from before), the test sends a click on "Rafraichir", a key for Objet, the close request
     // and a call of its own: the window handles each while the run goes on; the input is dropped, the
-    // close waits for the end, and nothing is kept for after it.
+    // close stops the run after its frame and comes then, and nothing is kept for after it.
     class BusyForm : public TestForm {
      public:
       using TestForm::TestForm;
       OverwriteAnswer AskOverwrite(const std::string& path) override {
-        const QPoint centre = Button1->rect().center();
-        QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonPress, centre, Button1->mapToGlobal(centre),
+        const QPoint centre = Button3->rect().center();
+        QCoreApplication::postEvent(Button3, new QMouseEvent(QEvent::MouseButtonPress, centre, Button3->mapToGlobal(centre),
                                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button1->mapToGlobal(centre),
+        QCoreApplication::postEvent(Button3, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button3->mapToGlobal(centre),
                                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
         QCoreApplication::postEvent(this, new QCloseEvent);
@@ -1173,12 +1197,12 @@ class MainWindowTest : public QObject {
         TestForm::AskOverwrite(path);
         return OverwriteAnswer::All;
       }
-      void RepaintNow() override {
-        TestForm::RepaintNow();
-        ++Repaints;
+      void SetStatus(const std::string& text) override {
+        if (text.starts_with("Il y a ")) ++Scans;
+        TestForm::SetStatus(text);
       }
       bool HandledDuringTheRun = false;
-      int Repaints = 0;
+      int Scans = 0;
     };
     // Counts the input that reaches the window's widgets during the run, ahead of the window's filter.
     class InputSeen : public QObject {
@@ -1204,6 +1228,7 @@ class MainWindowTest : public QObject {
     testing::WriteFileBytes((out + "/i1.pic").toStdString(), {1, 2, 3});
     BusyForm form(NoStore(film.toStdString()));
     form.show();
+    form.Scans = 0;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Edit3->setFocus();
@@ -1217,11 +1242,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.During, 3);  // the two halves of the click and the key, while the run went on
     QCOMPARE(seen.After, 0);
     QCOMPARE(form.Questions.size(), std::size_t{1});
-    QCOMPARE(form.Repaints, 3);  // one run of three frames, not a second one
+    QCOMPARE(form.Scans, 1);  // the run's own; "Rafraichir" did nothing
     QCOMPARE(form.Edit3->text(), QString());
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
-    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
-    QVERIFY(!form.isVisible());  // the close waited for the end, then came
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"i1.pic"}));
+    QVERIFY(!form.isVisible());  // the close stopped the run, then came
   }
 
   // --- The time options and the SER format -------------------------------------------------------

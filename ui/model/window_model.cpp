@@ -121,7 +121,9 @@ void WindowModel::ShowStartErrors() {
 
 bool WindowModel::CloseRequested() {
   if (Running()) {
+    // The run stops after the frame in hand, then the window closes.
     closePending_ = true;
+    run_.Stop();
     return false;
   }
   try {
@@ -187,7 +189,11 @@ void WindowModel::Clicked(Control control) {
 }
 
 void WindowModel::Convert() {
-  if (Running()) return;
+  // During a run the button reads "Arrêter".
+  if (Running()) {
+    run_.Stop();
+    return;
+  }
   ConversionOptions options = Options();
   // A film that is not there, or has no frame, is said so, as the batch command does, before any scan.
   const bool serFilm = IsSerFilm(options.FilmFolder);
@@ -211,8 +217,10 @@ void WindowModel::Convert() {
   }
   RunControl control;
   control.Jobs = RunJobs;
+  view_.SetText(Control::Button1, "Arrêter");
   view_.RunStateChanged(true);
   run_.Start(std::move(options), frame_, writers_, control, [this](const WindowRunResult& result) {
+    view_.SetText(Control::Button1, "Conversion");
     view_.RunStateChanged(false);
     if (result.Failed) view_.ShowError(result.Error);
     if (closePending_) {
@@ -220,6 +228,10 @@ void WindowModel::Convert() {
       view_.CloseWindow();
     }
   });
+}
+
+void WindowModel::EscapePressed() {
+  if (Running()) run_.Stop();
 }
 
 void WindowModel::Refresh() {

@@ -37,11 +37,15 @@ class WindowModel {
   void ShowStartErrors();
 
   // What a click on `control` does, after the widget's own change of state. While a run holds the
-  // window, the view passes no click on.
+  // window, the view passes on only the clicks on "Conversion" (which then reads "Arrêter" and stops
+  // the run after the frame in hand) and "Sortie".
   void Clicked(Control control);
+  // Esc: during a run, what "Arrêter" does.
+  void EscapePressed();
 
-  // The window is asked to close: false while a run holds it (the window closes when the run ends);
-  // otherwise the settings are saved (an error is shown, the window closes all the same) and true.
+  // The window is asked to close: while a run holds it, the run is asked to stop and the window
+  // closes when it has (false); otherwise the settings are saved (an error is shown, the window
+  // closes all the same) and true.
   bool CloseRequested();
 
   // Every setting a run reads, as the controls hold them now.

@@ -22,7 +22,8 @@ class WindowView {
   // --- Controls ---
   // The text of an edit box, the film folder box or the status box (UTF-8).
   virtual std::string Text(Control control) const = 0;
-  // Sets a box's text showing its beginning; a typing limit of the box lets it stand whole.
+  // Sets a box's text showing its beginning; a typing limit of the box lets it stand whole. For a
+  // button, its caption.
   virtual void SetText(Control control, const std::string& text) = 0;
   // Check boxes and the two depth buttons: the state alone, with no click.
   virtual bool Checked(Control control) const = 0;
@@ -70,8 +71,8 @@ class WindowView {
   // --- The window ---
   // Runs `call` on the window's thread, after what it is doing now, in the order of posting.
   virtual void Post(std::function<void()> call) = 0;
-  // From the start of a run to its end the view takes no input but a close request (dropped, not
-  // kept for later).
+  // From the start of a run to its end the view takes no input (dropped, not kept for later) but a
+  // close request, the clicks on "Conversion" and "Sortie", and Esc (WindowModel::EscapePressed).
   virtual void RunStateChanged(bool running) = 0;
   // Closes the window as its title-bar button does (the view then calls WindowModel::CloseRequested).
   virtual void CloseWindow() = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -275,9 +276,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Until the end of the run the window takes no input: what the user clicks or types meanwhile is
-  // dropped, not kept for later.
+  // dropped, not kept for later; "Arrêter" (the "Conversion" button), "Sortie" and Esc stop the run.
   if (running_ && event->isInputEvent() && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
+    // Only while the run goes on: a click that comes after its end is no stop, and no new run.
+    const bool stopping = model_.Running();
+    if (stopping && (watched == Button1 || watched == Button2)) return QWidget::eventFilter(watched, event);
+    if (stopping && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      model_.EscapePressed();
+    }
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -299,6 +306,7 @@ std::string TForm1::Text(Control control) const {
 
 void TForm1::SetText(Control control, const std::string& text) {
   if (QLineEdit* edit = EditOf(control)) SetTextShowingItsStart(*edit, Q(text));
+  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->setText(Q(text));
 }
 
 bool TForm1::Checked(Control control) const {

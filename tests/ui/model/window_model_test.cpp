@@ -134,15 +134,17 @@ TEST_F(WindowModelTest, TheQuestionIsAskedOnTheWindowsThreadWhileTheRunWaits) {
   EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"i1.pic"});
 }
 
-TEST_F(WindowModelTest, AStopEndsTheRunAfterTheFrameInHand) {
-  // Asked while the run waits in the middle of frame 2, for its question.
+TEST_F(WindowModelTest, ArreterEndsTheRunAfterTheFrameInHand) {
+  // Clicked while the run waits in the middle of frame 2, for its question.
   class StoppingView : public RecordingWindowView {
    public:
     OverwriteAnswer AskOverwrite(const std::string& path) override {
       RecordingWindowView::AskOverwrite(path);
-      Model->StopRun();
+      Caption = Text(Control::Button1);
+      Model->Clicked(Control::Button1);  // "Arrêter"
       return OverwriteAnswer::Yes;
     }
+    std::string Caption;
   };
   StoppingView view;
   WindowModel model(view, NoStore());
@@ -152,6 +154,8 @@ TEST_F(WindowModelTest, AStopEndsTheRunAfterTheFrameInHand) {
   testing::WriteFileBytes(out_ / "i2.pic", {1});
   model.Clicked(Control::Button1);
   view.DrainUntil([&] { return !model.Running(); });
+  EXPECT_EQ(view.Caption, "Arrêter");
+  EXPECT_EQ(view.Text(Control::Button1), "Conversion");
   EXPECT_EQ(view.Status, "Convertion interrompue.");
   EXPECT_EQ(view.Progress.back(), 2);
   EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"i1.pic", "i2.pic"}));
@@ -169,10 +173,21 @@ TEST_F(WindowModelTest, AnErrorOfTheRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_EQ(view_.Status, "Il y a 3 images dans le film Format: 24 bits");
 }
 
-TEST_F(WindowModelTest, AClosingWindowWaitsForTheRunsEndAndSavesWhatTheControlsHold) {
+TEST_F(WindowModelTest, SortieDuringARunStopsItThenSavesWhatTheControlsHoldAndCloses) {
+  // "Sortie" while the run waits in the middle of frame 2, for its question.
+  class ClosingView : public RecordingWindowView {
+   public:
+    OverwriteAnswer AskOverwrite(const std::string& path) override {
+      RecordingWindowView::AskOverwrite(path);
+      Model->Clicked(Control::Button2);
+      ClosedDuringTheRun = Closed;
+      return OverwriteAnswer::Yes;
+    }
+    bool ClosedDuringTheRun = true;
+  };
   std::string savedPrefix, savedFolder;
   int saves = 0;
-  RecordingWindowView view;
+  ClosingView view;
   WindowModel model(view, {[](SettingsControls&) { return std::string(); },
                            [&](const SettingsControls& c) {
                              ++saves;
@@ -183,16 +198,16 @@ TEST_F(WindowModelTest, AClosingWindowWaitsForTheRunsEndAndSavesWhatTheControlsH
   model.Start(film_.Str());
   ASSERT_TRUE(view.SelectFolder(out_.Str()));
   view.SetText(Control::Edit8, "m");
+  testing::WriteFileBytes(out_ / "m2.pic", {1});
   model.Clicked(Control::Button1);
-  model.Clicked(Control::Button2);  // "Sortie" during the run
-  EXPECT_FALSE(view.Closed);
-  EXPECT_EQ(saves, 0);
   view.DrainUntil([&] { return !model.Running(); });
+  EXPECT_FALSE(view.ClosedDuringTheRun);
   EXPECT_TRUE(view.Closed);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(savedPrefix, "m");
   EXPECT_EQ(savedFolder, out_.Str());
-  EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"m1.pic", "m2.pic", "m3.pic"}));
+  EXPECT_EQ(view.Status, "Convertion interrompue.");
+  EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"m1.pic", "m2.pic"}));
 }
 
 TEST_F(WindowModelTest, TheRunIsGivenWhatTheControlsHold) {
