@@ -1194,6 +1194,8 @@ class MainWindowTest : public QObject {
         QCoreApplication::postEvent(this, new QCloseEvent);
         QMetaObject::invokeMethod(
             this, [this] { HandledDuringTheRun = Running() && isVisible(); }, Qt::QueuedConnection);
+        // The window's loop goes on while the run waits for the answer, as under the question's box.
+        QCoreApplication::processEvents();
         TestForm::AskOverwrite(path);
         return OverwriteAnswer::All;
       }
