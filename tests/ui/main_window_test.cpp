@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextBrowser>
@@ -775,10 +776,21 @@ class MainWindowTest : public QObject {
     const QString film = workDir_ + "/Mars.SER";
     testing::WriteFileBytes(film.toStdString(), testing::EncodeSer(spec));
     TestForm form(NoStore((workDir_ + "/none").toStdString()));
-    // The browse button offers a SER file beside the folder it browses for.
-    const QList<QAction*> actions = form.DirectoryEdit1->Button->actions();
-    QVERIFY(std::any_of(actions.begin(), actions.end(),
-                        [](QAction* a) { return a->objectName() == "DirectoryEdit1SerFile"; }));
+    // The browse button offers a SER file beside the folder it browses for, once, held down or
+    // right-clicked.
+    QToolButton* browse = form.DirectoryEdit1->Button;
+    QCOMPARE(browse->menu()->actions().size(), 1);
+    QCOMPARE(browse->menu()->actions().front()->objectName(), QString("DirectoryEdit1SerFile"));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : popup->actions()) offered << a->text();
+        popup->close();
+      }
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, browse->rect().center(), browse->mapToGlobal(browse->rect().center()));
+    QApplication::sendEvent(browse, &rightClick);
+    QCOMPARE(offered, QStringList({"Fichier SER..."}));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
