@@ -177,7 +177,8 @@ void WindowModel::Clicked(Control control) {
     case Control::SpeedButton1: NewFolder(); break;
     case Control::SpeedButton2: Help(); break;
     case Control::CheckBox1:
-    case Control::CheckBox2: UpdateFitsControls(); break;
+    case Control::CheckBox2:
+    case Control::CheckBox7: UpdateFitsControls(); break;
     case Control::CheckBox3: KeepNameRule(); break;
     case Control::CheckBox4: WidthRule(); break;
     case Control::CheckBox5: PickersRule(); break;
@@ -272,11 +273,15 @@ void WindowModel::SetBox(Control control, bool enabled) {
   view_.SetBoxColour(control, enabled);
 }
 
+// Each observation text is editable when a format that writes it is chosen: the object goes into FITS
+// files only, the telescope, instrument and observer into the SER file's header as well.
 void WindowModel::UpdateFitsControls() {
   const bool fits = view_.Checked(Control::CheckBox2);
+  const bool ser = view_.Checked(Control::CheckBox7);
   for (const Control edit : {Control::Edit4, Control::Edit5, Control::Edit6, Control::Edit7}) {
-    view_.SetReadOnly(edit, !fits);
-    view_.SetBoxColour(edit, fits);
+    const bool written = fits || (ser && edit != Control::Edit4);
+    view_.SetReadOnly(edit, !written);
+    view_.SetBoxColour(edit, written);
   }
   view_.SetEnabled(Control::RadioButton1, fits);
   view_.SetEnabled(Control::RadioButton2, fits);
