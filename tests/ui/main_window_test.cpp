@@ -739,8 +739,14 @@ class MainWindowTest : public QObject {
   void helpOpensTheHelpFileOfTheStartFolder() {
     TestForm form(NoStore());
     form.SpeedButton2->click();
-    QCOMPARE(form.Messages, std::vector<std::string>{"Fichier d'aide introuvable : " + workDir_.toStdString() +
-                                                     "/vantelor.hlp"});
+    // What was looked for, and where: the help file, then the guide.
+    const std::string program = QCoreApplication::applicationDirPath().toStdString();
+    const std::string start = workDir_.toStdString();
+    QCOMPARE(form.Messages, std::vector<std::string>{"Fichier d'aide introuvable : " + start + "/vantelor.hlp, " +
+                                                     QDir::cleanPath(QString::fromStdString(program) +
+                                                                     "/../share/doc/vantelor/vantelor.html")
+                                                         .toStdString() +
+                                                     ", " + program + "/vantelor.html, " + start + "/vantelor.html"});
     QVERIFY(form.HelpOpened.empty());
     QFile help(workDir_ + "/vantelor.hlp");
     QVERIFY(help.open(QIODevice::WriteOnly));

@@ -259,7 +259,12 @@ void WindowModel::NewFolder() {
 void WindowModel::Help() {
   const std::string path = FindHelpFile(StartDir, view_.ProgramFolder());
   if (path.empty()) {
-    view_.ShowMessage("Fichier d'aide introuvable : " + HelpFile);
+    // Every place looked in, the help file of the start folder first.
+    std::string places;
+    for (const std::string& candidate : HelpFileCandidates(StartDir, view_.ProgramFolder())) {
+      places += (places.empty() ? "" : ", ") + candidate;
+    }
+    view_.ShowMessage("Fichier d'aide introuvable : " + places);
     return;
   }
   // The guide is HTML; the view's own viewer cannot show the old help file, the desktop may.
