@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -34,6 +35,9 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
+constexpr QSize kWindowSize{639, 480};
+constexpr QRect kTreePlace{8, 248, 273, 201};
+constexpr QRect kPreviewPlace{304, 208, 320, 240};
 // Seconds as typed: digits with "," or "." before the fraction.
 constexpr const char* kSecondsPattern = "[0-9]*([.,][0-9]*)?";
 
@@ -89,7 +93,10 @@ TForm1::TForm1(StartOptions options, QWidget* parent)
   setWindowTitle("Conversion QuickCam version 1.3");
   setWindowIcon(QIcon(":/icons/vantelor.png"));
   setFont(SansFont(kFontPixels, false));
-  resize(639, 480);
+  // The design's size is the smallest that shows every control; a larger window grows the tree and
+  // the preview.
+  setMinimumSize(kWindowSize);
+  resize(kWindowSize);
   CreateControls();
   SetTabOrder();
   model_.Start(options.FilmFolder);
@@ -243,6 +250,27 @@ void TForm1::CreateControls() {
               {Control::CheckBox7, CheckBox7}};
 }
 
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceGrowingControls();
+}
+
+void TForm1::PlaceGrowingControls() {
+  if (band_.empty()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7}) {
+      band_.emplace_back(w, w->y());
+    }
+  }
+  const int wider = std::max(0, width() - kWindowSize.width());
+  const int taller = std::max(0, height() - kWindowSize.height());
+  DirectoryListBox1->setGeometry(kTreePlace.adjusted(0, 0, 0, taller));
+  for (const auto& [w, top] : band_) w->move(w->x(), top + taller);
+  // The frame keeps its proportions in the larger room.
+  const double scale = std::min(static_cast<double>(kPreviewPlace.width() + wider) / kPreviewPlace.width(),
+                                static_cast<double>(kPreviewPlace.height() + taller) / kPreviewPlace.height());
+  Image1->resize(static_cast<int>(previewBase_.width() * scale + 0.5), static_cast<int>(previewBase_.height() * scale + 0.5));
+}
+
 void TForm1::SetTabOrder() {
   QList<QWidget*> order;
   for (const Control control : TabOrder()) {
@@ -362,7 +390,11 @@ void TForm1::SetProgressMax(int maximum) {
 }
 void TForm1::SetProgressPosition(int position) { ProgressBar1->setValue(position); }
 void TForm1::ClearPreview() { Image1->Clear(); }
-void TForm1::ShowPreview(const PreviewPicture& picture) { Image1->Show(picture); }
+void TForm1::ShowPreview(const PreviewPicture& picture) {
+  Image1->Show(picture);
+  previewBase_ = QSize(picture.Width, picture.Height);
+  PlaceGrowingControls();
+}
 
 void TForm1::RepaintNow() {
   Edit2->repaint();

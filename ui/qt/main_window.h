@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -161,6 +163,7 @@ class TForm1 : public QWidget, public WindowView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -170,10 +173,15 @@ class TForm1 : public QWidget, public WindowView {
 
   void CreateControls();
   void SetTabOrder();
+  // Lays out what grows with the window: the folder tree, the preview, the band below them.
+  void PlaceGrowingControls();
   QWidget* WidgetOf(Control control) const;
   QLineEdit* EditOf(Control control) const;
 
   std::map<Control, QWidget*> widgets_;
+  // The preview's size in the window's smallest size, and the band's controls with their tops there.
+  QSize previewBase_{320, 240};
+  std::vector<std::pair<QWidget*, int>> band_;
   bool running_ = false;
   bool shown_ = false;
   WindowModel model_;
