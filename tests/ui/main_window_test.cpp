@@ -680,6 +680,25 @@ class MainWindowTest : public QObject {
     QVERIFY(form.Warnings.empty());
   }
 
+  void theTreeShowsNoHiddenFolderAndANewOneInItsPlace() {
+    for (const char* name : {".cache", "bbb", "ccc"}) QVERIFY(QDir(workDir_).mkdir(name));
+    TestForm form(NoStore());
+    FolderTree* tree = form.DirectoryListBox1;
+    const auto listed = [&] {
+      QStringList names;
+      const QModelIndex parent = tree->Model->index(workDir_);
+      for (int row = 0; row < tree->Model->rowCount(parent); ++row) names << tree->Model->index(row, 0, parent).data().toString();
+      return names;
+    };
+    tree->Model->fetchMore(tree->Model->index(workDir_));
+    QTRY_COMPARE(listed(), QStringList({"bbb", "ccc"}));
+    form.FolderName = QString("aaa");
+    form.SpeedButton1->click();
+    QTRY_COMPARE(listed(), QStringList({"aaa", "bbb", "ccc"}));
+    QCOMPARE(tree->Model->filePath(tree->currentIndex()), workDir_ + "/aaa");
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_ + "/aaa");
+  }
+
   void newFolderFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("exists already") << "taken";
