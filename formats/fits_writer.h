@@ -25,7 +25,7 @@ class FitsFiles {
 
  private:
   std::vector<std::string> paths_;
-  std::vector<FitsHeader> headers_;
+  std::vector<std::vector<std::uint8_t>> headers_;  // each file's header blocks
   std::vector<BufferedOutput> outputs_;
   int bytesPerSample_;
   std::size_t dataBytes_ = 0;
