@@ -9,7 +9,6 @@
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
-#include "engine/ser_output.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -45,7 +44,7 @@ struct FrameWork {
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
-  SerFramePart Ser;
+  std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
 };
 
 class Run {
@@ -59,19 +58,27 @@ class Run {
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
+        formats_(*control.Formats),
         commit_(host, writers, control.Existing),
         source_(source) {}
 
   bool Continue = true;
 
-  // Before the first frame: the SER file's one question, and its temporary.
-  void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
-    Continue = ser_->Started() != RunSerOutput::Start::Stop;
+  // Before the first frame: each chosen film-wide output's one question, and its temporary.
+  void StartFilmOutputs(int frameCount) {
+    const FilmOutputStart start{options_, frameCount, writers_, commit_, localClock_, utcClock_};
+    for (const FilmOutputFormat& format : formats_.FilmWide) {
+      if (!Continue || !format.Enabled(options_)) continue;
+      std::unique_ptr<FilmOutput> output = format.Start(start);
+      Continue = output->Started() != FilmOutput::Start::Stop;
+      if (output->Writing()) filmOutputs_.push_back(std::move(output));
+    }
   }
   // After the last frame.
-  void FinishSer() {
-    if (Continue && ser_) Continue = ser_->Finish();
+  void FinishFilmOutputs() {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      if (Continue) Continue = output->Finish();
+    }
   }
 
   void OnThisThread(FrameState& frame) {
@@ -82,7 +89,7 @@ class Run {
       source_.LoadFrame(k, frame, options_.ColourMode, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
-      if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
+      PutFilmOutputs(k, frame, work);
       Finish(k, work);
     }
   }
@@ -107,7 +114,7 @@ class Run {
   FrameWork Plan(int k) {
     FrameWork work;
     try {
-      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k));
+      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
     } catch (...) {
       work.PlanError = std::current_exception();
@@ -128,11 +135,16 @@ class Run {
     try {
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
     } catch (...) {
-      work.Pending.Pic.Paths = work.Plan.PicPaths;
-      work.Pending.Pic.Error = std::current_exception();
+      // Raised at the commit, before any of the frame's files, as a run on one thread would raise it.
+      work.Pending = PendingFrame::For(work.Plan);
+      work.Pending.Error = std::current_exception();
     }
-    if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
+    PutFilmOutputs(k, frame, work);
     return work;
+  }
+
+  void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, frame));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -141,7 +153,7 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
     Continue = commit_.Commit(work.Pending);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
@@ -153,9 +165,10 @@ class Run {
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
+  const OutputFormats& formats_;
   FrameCommit commit_;
-  // Outlives the workers, who write into its file.
-  std::optional<RunSerOutput> ser_;
+  // Outlive the workers, who write into their files.
+  std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
 };
@@ -165,7 +178,7 @@ class Run {
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput);
+  const FrameLimits limits = control.Formats->LimitsFor(options);
   const int frameCount = ScanFilm(options, frame, host);
   ShowCurrentFrame(frame, options.ColourMode, host, limits);
 
@@ -179,10 +192,10 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
-  run.StartSer(source->FrameCount());
+  run.StartFilmOutputs(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
-  run.FinishSer();
+  run.FinishFilmOutputs();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/frame_commit.h"
+#include "engine/output_formats.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
@@ -23,6 +24,8 @@ struct RunControl {
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
   ExistingOutputs Existing = ExistingOutputs::Ask;
+  // The outputs the run may write; the options choose among them.
+  const OutputFormats* Formats = &OutputFormats::Standard();
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

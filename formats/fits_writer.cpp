@@ -50,11 +50,11 @@ std::string PatternFromBottomRow(std::string_view topDownPattern, int height) {
 // The 21 cards of a header (END last), and the cards of deep samples, of a Bayer frame and of precise
 // time between the 20th and END. `dataMax` is the highest sample value the data can hold.
 FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText, const std::string& timeText,
-                       int dataMax, std::string_view pixelMeaning, bool offsetSamples) {
+                       int bitpix, int dataMax, std::string_view pixelMeaning, bool offsetSamples) {
   const WriterSettings& settings = context.Settings;
   const FrameState& frame = context.Frame;
   const std::int64_t axes[] = {frame.FrameWidth, frame.FrameHeight};
-  FitsHeader header = PrimaryImageHeader(settings.FitsDepth == 16 ? 16 : 8, axes);
+  FitsHeader header = PrimaryImageHeader(bitpix, axes);
   const auto history = [&](std::string_view text) { header.Add(FitsCard::Commentary("HISTORY", text)); };
   header.Add(FitsCard::IntegerValue("DATAMAX", dataMax));
   header.Add(FitsCard::IntegerValue("DATAMIN", 0));
@@ -100,8 +100,9 @@ void CheckFrameBounds(const FrameState& frame) {
 
 }  // namespace
 
-FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
-    : paths_(plan.FitsPaths), bytesPerSample_(context.Settings.FitsDepth == 16 ? 2 : 1) {
+FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const std::vector<std::string>& paths,
+                     int fileDepth)
+    : paths_(paths), bytesPerSample_(fileDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
   CheckFrameBounds(frame);
   // A deep frame's samples go whole into 16-bit files, their top 8 bits into 8-bit ones.
@@ -109,7 +110,8 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
   const bool deep16 = depth > 8 && bytesPerSample_ == 2;
   const int fullScale = deep16 ? (1 << depth) - 1 : 255;
   if (paths_.size() == 3) {
-    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, fullScale, kRedMeaning, deep16);
+    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample_, fullScale, kRedMeaning,
+                                    deep16);
     headers_.push_back(header.Bytes());
     header[kPixelMeaningCard].Text = kGreenMeaning;
     headers_.push_back(header.Bytes());
@@ -117,7 +119,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
     headers_.push_back(header.Bytes());
   } else if (!paths_.empty()) {
     const bool mono = context.Settings.ColourMode == kModeMono;
-    headers_.push_back(BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : fullScale,
+    headers_.push_back(BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample_, mono ? 63 : fullScale,
                                    mono ? kMonoMeaning : kMeanMeaning, deep16)
                            .Bytes());
   }

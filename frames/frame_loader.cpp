@@ -26,8 +26,6 @@ std::string FormatLabel(FrameFormat format) {
 
 namespace {
 
-constexpr std::int64_t kPicRowSamples = 4097;  // the samples of one PIC row
-
 // Bytes per pixel once the frame is in the format its samples are read from (see
 // PrepareFrameForSamples and ShowCurrentFrame).
 int SampledBytesPerPixel(FrameFormat format, int colourMode) {
@@ -46,13 +44,6 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
     const std::int64_t lastOffset = bytes == 1 ? width - 1 : bytes * (width - 1) + 2;
     if (lastOffset > limits.MaxScanLineOffset) throw RangeError();
   }
-}
-
-FrameLimits FrameLimits::ForOutputs(bool pic, bool fits) {
-  FrameLimits limits;
-  if (pic) limits.MaxRowSamples = kPicRowSamples;
-  if (pic || fits) limits.MaxScanLineOffset = kMaxScanLineOffset;
-  return limits;
 }
 
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {

@@ -16,8 +16,6 @@ std::string FormatLabel(FrameFormat format);
 struct FrameLimits {
   std::int64_t MaxRowSamples = 0;      // PIC rows hold 4097 samples
   std::int64_t MaxScanLineOffset = 0;  // the last byte a sample reads, after the mode's conversion
-
-  static FrameLimits ForOutputs(bool pic, bool fits);
 };
 
 // Refuses with RangeError a frame of this width and format (as decoded) that is past `limits` in the
