@@ -179,15 +179,16 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
   const FrameLimits limits = control.Formats->LimitsFor(options);
-  const int frameCount = ScanFilm(options, frame, host);
-  ShowCurrentFrame(frame, options.ColourMode, host, limits);
+  // The film is opened and listed once; the scan and the run read the same source.
+  const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
+  const int frameCount = source->ScannedCount();
+  source->ShowFirstFrame(frame, options.ColourMode, host);
 
   if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
     host.ShowMessage("Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
   }
 
-  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/film_kinds.h"
 #include "engine/frame_commit.h"
 #include "engine/output_formats.h"
 #include "engine/run_host.h"
@@ -26,6 +27,8 @@ struct RunControl {
   ExistingOutputs Existing = ExistingOutputs::Ask;
   // The outputs the run may write; the options choose among them.
   const OutputFormats* Formats = &OutputFormats::Standard();
+  // The kinds of film the run reads.
+  const FilmKinds* Kinds = &FilmKinds::Standard();
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

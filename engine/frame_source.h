@@ -25,6 +25,14 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+
+  // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
+  // CurrentFramePath at (empty for an empty film).
+  virtual int ScannedCount() const { return FrameCount(); }
+  virtual std::string ScannedFirstPath() const = 0;
+  // Shows the frame the scan pointed CurrentFramePath at, as the film box and the run's start show
+  // it: loaded for the colour mode, sized, previewed and labelled, not yet prepared for sampling.
+  virtual void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
 };
 
 }  // namespace vantelor

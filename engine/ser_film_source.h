@@ -22,6 +22,8 @@ class SerFilmSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override;
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
+  std::string ScannedFirstPath() const override { return path_; }
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override { LoadFrame(0, frame, colourMode, view); }
 
  private:
   std::string path_;

@@ -1,7 +1,6 @@
 #include "frames/frame_loader.h"
 
 #include "frames/preview_size.h"
-#include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bmp_decoder.h"
 #include "platform/dir_search.h"
@@ -55,10 +54,6 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
 }
 
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  if (IsSerFilm(frame.CurrentFramePath)) {
-    ShowSerFrame(frame, SerFile(frame.CurrentFramePath), 0, colourMode, view, limits);
-    return;
-  }
   frame.FromSer = false;
   if (FileExists(frame.CurrentFramePath)) {
     LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);

@@ -27,8 +27,7 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
 // loads nothing.
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// Loads CurrentFramePath when it names a file (frame 1 of a SER film: see ser_frame_loader.h), sets the
-// frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
+// Loads the BMP at CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
 // appends " Format: " and the label.
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
 

@@ -85,6 +85,9 @@ def cases(films):
         yield "%s_%s_%s_j%s" % (film, out, mode, jobs), path, extra + out_args + ["--mode", mode, "-j", jobs]
     for film, (path, extra) in films.items():
         yield film + "_dry-run", path, extra + ["--fits", "16", "--pic", "--ser", "--mode", "rgb", "--dry-run"]
+    # A typed prefix with blanks around it: the scan counts by the prefix as typed, the run by the trimmed one.
+    for jobs in JOBS:
+        yield "sample_blank-prefix_j" + jobs, films["sample"][0], ["--input-prefix", " img ", "--fits", "8", "-j", jobs]
 
 
 def run(exe, film, args, out, config):
