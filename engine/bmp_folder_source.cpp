@@ -18,15 +18,23 @@ std::string BmpFolderSource::ScannedFirstPath() const {
   return Scanned().empty() ? std::string() : folder_ + Scanned().front().Name;
 }
 
+bool BmpFolderSource::FirstShownIsFrameZero() const {
+  return !files_.empty() && !Scanned().empty() && Scanned().front().Name == files_.front().Name;
+}
+
+void BmpFolderSource::ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
+  ShowFrameAgain(frame, view);
+  PrepareFrameForSamples(frame, colourMode);
+}
+
 void BmpFolderSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
   ShowCurrentFrame(frame, colourMode, view, limits_);
 }
 
 void BmpFolderSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
   frame.CurrentFramePath = folder_ + FrameName(k);
-  // A frame that vanished since the search would leave the previous frame in memory under its name.
-  if (!FileExists(frame.CurrentFramePath)) throw BitmapError::CannotOpen(frame.CurrentFramePath);
-  ShowCurrentFrame(frame, colourMode, view, limits_);
+  frame.FromSer = false;
+  ShowFrameFile(frame, colourMode, view, limits_);
   PrepareFrameForSamples(frame, colourMode);
 }
 

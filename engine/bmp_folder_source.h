@@ -26,6 +26,8 @@ class BmpFolderSource : public FrameSource {
   int ScannedCount() const override { return static_cast<int>(Scanned().size()); }
   std::string ScannedFirstPath() const override;
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  bool FirstShownIsFrameZero() const override;
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
 
  private:
   const std::vector<FoundFile>& Scanned() const { return typedPrefixFiles_ ? *typedPrefixFiles_ : files_; }

@@ -81,12 +81,16 @@ class Run {
     }
   }
 
+  // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
+  // rather than read its file again.
+  FrameState* FirstFrame = nullptr;
+
   void OnThisThread(FrameState& frame) {
     for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
-      source_.LoadFrame(k, frame, options_.ColourMode, host_);
+      Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
       PutFilmOutputs(k, frame, work);
@@ -122,12 +126,22 @@ class Run {
     return work;
   }
 
-  // A worker's whole part of a frame; it raises nothing.
-  FrameWork Prepare(int k, FrameState& frame) {
+  void Load(int k, FrameState& frame, FrameView& view) {
+    if (k == 0 && FirstFrame == &frame) {
+      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+    } else {
+      source_.LoadFrame(k, frame, options_.ColourMode, view);
+    }
+  }
+
+  // A worker's whole part of a frame; it raises nothing. Frame 0 may be the one the scan showed, which
+  // nothing else touches while the workers run.
+  FrameWork Prepare(int k, FrameState& workerFrame) {
+    FrameState& frame = k == 0 && FirstFrame != nullptr ? *FirstFrame : workerFrame;
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      source_.LoadFrame(k, frame, options_.ColourMode, work.View);
+      Load(k, frame, work.View);
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;
@@ -192,6 +206,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
+  if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
   run.StartFilmOutputs(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);

@@ -23,7 +23,8 @@ class SerFilmSource : public FrameSource {
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
   std::string ScannedFirstPath() const override { return path_; }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override { LoadFrame(0, frame, colourMode, view); }
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
 
  private:
   std::string path_;

@@ -53,19 +53,42 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
 }
 
+namespace {
+
+void LoadAndPreview(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
+  LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+}
+
+void NormaliseAndLabel(FrameState& frame, FrameView& view) {
+  const FrameFormat format = frame.CurrentFrame.Format();
+  if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
+  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+}
+
+}  // namespace
+
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
   frame.FromSer = false;
   if (FileExists(frame.CurrentFramePath)) {
-    LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
-    frame.FrameHeight = frame.CurrentFrame.Height();
-    frame.FrameWidth = frame.CurrentFrame.Width();
-    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-    view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+    LoadAndPreview(frame, colourMode, view, limits);
   } else {
     view.ClearPreview();
   }
-  const FrameFormat format = frame.CurrentFrame.Format();
-  if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
+  NormaliseAndLabel(frame, view);
+}
+
+void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
+  LoadAndPreview(frame, colourMode, view, limits);
+  NormaliseAndLabel(frame, view);
+}
+
+void ShowFrameAgain(const FrameState& frame, FrameView& view) {
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
   view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
 }
 

@@ -31,6 +31,14 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
 // appends " Format: " and the label.
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
 
+// ShowCurrentFrame for a frame file that must be there: a missing file is BitmapError::CannotOpen, so
+// that a frame that vanished since the search does not leave the previous frame under its name.
+void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
+
+// Shows a BMP frame that ShowCurrentFrame or ShowFrameFile showed, once more without reading it: the
+// preview and the label.
+void ShowFrameAgain(const FrameState& frame, FrameView& view);
+
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:
 // anything but 24- and 32-bit) to 32 bits, so that its samples are its colours.
 void PrepareFrameForSamples(FrameState& frame, int colourMode);

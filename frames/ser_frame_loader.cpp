@@ -32,6 +32,12 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   view.AppendStatus(" Format: " + SerFormatLabel(frame));
 }
 
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view) {
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+  view.AppendStatus(" Format: " + SerFormatLabel(frame));
+}
+
 bool HasColourLayers(const FrameState& frame) {
   if (frame.FromSer) return frame.Ser.Planes() == 3;
   const FrameFormat format = frame.CurrentFrame.Format();

@@ -20,6 +20,9 @@ std::string SerFormatLabel(const FrameState& frame);
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
 
+// Shows a frame that ShowSerFrame read, once more without reading it: the preview and the label.
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view);
+
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
 // frame of three planes.
 bool HasColourLayers(const FrameState& frame);

@@ -115,6 +115,10 @@ class FakeFilm : public FrameSource {
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
     LoadFrame(0, frame, colourMode, view);
   }
+  // Nothing to spare: the frames are made in memory.
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
+    LoadFrame(0, frame, colourMode, view);
+  }
 
  private:
   std::string path_;
