@@ -28,11 +28,11 @@ using testing::TempDir;
 
 TEST(FilmKindsTest, PathIsClaimedByWhatItIsAndItsExtension) {
   TempDir film;
-  testing::SerSpec spec;
-  spec.Width = 1;
-  spec.Height = 1;
-  spec.Frames = {{1}};
-  testing::WriteFileBytes(film / "a.SeR", testing::EncodeSer(spec));
+  testing::SerSpec ser;
+  ser.Width = 1;
+  ser.Height = 1;
+  ser.Frames = {{1}};
+  testing::WriteFileBytes(film / "a.SeR", testing::EncodeSer(ser));
   testing::WriteFileBytes(film / "notes.txt", {1, 2, 3});
   std::filesystem::create_directory(film.Path() / "folder.ser");
   const FilmKinds& kinds = FilmKinds::Standard();
