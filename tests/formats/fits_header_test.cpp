@@ -9,12 +9,12 @@
 namespace vantelor {
 namespace {
 
-std::string CardAt(const std::vector<std::uint8_t>& bytes, std::size_t index) {
+std::string HeaderCardAt(const std::vector<std::uint8_t>& bytes, std::size_t index) {
   const auto begin = bytes.begin() + static_cast<long>(index * kFitsCardWidth);
   return std::string(begin, begin + static_cast<long>(kFitsCardWidth));
 }
 
-std::string Padded(const std::string& text) { return text + std::string(kFitsCardWidth - text.size(), ' '); }
+std::string CardPadded(const std::string& text) { return text + std::string(kFitsCardWidth - text.size(), ' '); }
 
 TEST(FitsHeaderTest, CardsFillWholeBlocksWithEndLast) {
   // 35 cards and END fill one block exactly; one more card takes a second block.
@@ -25,10 +25,10 @@ TEST(FitsHeaderTest, CardsFillWholeBlocksWithEndLast) {
     const std::vector<std::uint8_t> bytes = header.Bytes();
     EXPECT_EQ(bytes.size(), ((count + 1 + 35) / 36) * kFitsBlockSize);
     if (count > 0) {
-      EXPECT_EQ(CardAt(bytes, count - 1), Padded("COMMENT  card " + std::to_string(count - 1)));
+      EXPECT_EQ(HeaderCardAt(bytes, count - 1), CardPadded("COMMENT  card " + std::to_string(count - 1)));
     }
-    EXPECT_EQ(CardAt(bytes, count), Padded("END"));
-    for (std::size_t i = count + 1; i < bytes.size() / kFitsCardWidth; ++i) EXPECT_EQ(CardAt(bytes, i), Padded(""));
+    EXPECT_EQ(HeaderCardAt(bytes, count), CardPadded("END"));
+    for (std::size_t i = count + 1; i < bytes.size() / kFitsCardWidth; ++i) EXPECT_EQ(HeaderCardAt(bytes, i), CardPadded(""));
   }
 }
 
@@ -61,7 +61,7 @@ TEST(FitsHeaderTest, ShapeGivesNaxisCards) {
   const char* expected[] = {"SIMPLE  =                    T", "BITPIX  =                   16",
                             "NAXIS   =                    3", "NAXIS1  =                  640",
                             "NAXIS2  =                  480", "NAXIS3  =                    3", "END"};
-  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(CardAt(bytes, i), Padded(expected[i])) << i;
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(HeaderCardAt(bytes, i), CardPadded(expected[i])) << i;
   EXPECT_EQ(PrimaryImageHeader(8, {}).Size(), 3u);
 }
 
