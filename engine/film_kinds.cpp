@@ -53,6 +53,13 @@ bool FilmKinds::IsFilm(const std::string& path) const {
   return PathTypeOf(path) != PathType::None && KindOf(path) != nullptr;
 }
 
+std::string FilmKinds::WithoutFilmExtension(const std::string& name) const {
+  for (const FilmKind& kind : Kinds) {
+    if (EndsWithFolded(name, kind.Extension)) return name.substr(0, name.size() - kind.Extension.size());
+  }
+  return name;
+}
+
 std::unique_ptr<FrameSource> FilmKinds::Open(const ConversionOptions& options, const FrameLimits& limits) const {
   const FilmKind* kind = KindOf(options.FilmFolder);
   if (kind == nullptr) {

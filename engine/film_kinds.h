@@ -36,6 +36,8 @@ struct FilmKinds {
   const FilmKind* KindOf(const std::string& path) const;
   // Whether `path` is an existing folder or a film file of a known kind.
   bool IsFilm(const std::string& path) const;
+  // A film's name without the extension of a film file kind (".ser"), letter case ignored.
+  std::string WithoutFilmExtension(const std::string& name) const;
   // Opens the film that FilmFolder names; throws FilmError, before opening anything, for a path of no kind.
   std::unique_ptr<FrameSource> Open(const ConversionOptions& options, const FrameLimits& limits) const;
 };
