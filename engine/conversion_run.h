@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/film_kinds.h"
 #include "engine/frame_commit.h"
+#include "engine/output_formats.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
@@ -27,6 +29,10 @@ struct RunControl {
   // When set and true, the run stops after the frame in hand as after a No: files of the frames done
   // stay, nothing of later frames is left, and the film-wide outputs are not committed.
   const std::atomic<bool>* Stop = nullptr;
+  // The outputs the run may write; the options choose among them.
+  const OutputFormats* Formats = &OutputFormats::Standard();
+  // The kinds of film the run reads.
+  const FilmKinds* Kinds = &FilmKinds::Standard();
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -7,8 +7,7 @@
 #include "engine/film_scan.h"
 #include "engine/path_text.h"
 #include "frames/frame_loader.h"
-#include "frames/ser_frame_loader.h"
-#include "platform/dir_search.h"
+#include "engine/film_kinds.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "platform/utf8_path.h"
@@ -197,24 +196,20 @@ void WindowModel::Convert() {
   }
   ConversionOptions options = Options();
   // A film that is not there, or has no frame, is said so, as the batch command does, before any scan.
-  const bool serFilm = IsSerFilm(options.FilmFolder);
-  if (!serFilm && !FolderExists(options.FilmFolder)) {
+  const FilmKinds& kinds = FilmKinds::Standard();
+  if (!kinds.IsFilm(options.FilmFolder)) {
     view_.ShowError("Le répertoire du film n'existe pas : " + options.FilmFolder);
     return;
   }
-  const std::string prefix = TrimText(options.InputPrefix);
-  if (!serFilm) {
-    std::vector<FoundFile> frames;
-    try {
-      frames = FilmFrames(options.FilmFolder, prefix);
-    } catch (const std::exception& error) {
-      view_.ShowError(error.what());
+  try {
+    if (kinds.Open(options, FrameLimits{})->FrameCount() == 0) {
+      view_.ShowError("Le répertoire du film ne contient aucune image " + TrimText(options.InputPrefix) +
+                      "*.bmp : " + options.FilmFolder);
       return;
     }
-    if (frames.empty()) {
-      view_.ShowError("Le répertoire du film ne contient aucune image " + prefix + "*.bmp : " + options.FilmFolder);
-      return;
-    }
+  } catch (const std::exception& error) {
+    view_.ShowError(error.what());
+    return;
   }
   RunControl control;
   control.Jobs = RunJobs;
@@ -239,8 +234,7 @@ void WindowModel::Refresh() {
   if (Running()) return;
   const ConversionOptions options = Options();
   ViewHost host(view_);
-  ScanFilm(options, frame_, host);
-  ShowCurrentFrame(frame_, options.ColourMode, host);
+  ScanFilm(options, frame_, host)->ShowFirstFrame(frame_, options.ColourMode, host);
 }
 
 void WindowModel::NewFolder() {
