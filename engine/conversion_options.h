@@ -1,12 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/date_time.h"
 
 namespace vantelor {
 
-// Every setting a run reads, taken from the window's controls (or the command line) when it starts.
+// Every setting a run reads, built and checked at the boundary it comes from (the window's controls,
+// the flags, the store) when the run starts; below that no field is text to be parsed.
 struct ConversionOptions {
   std::string FilmFolder = DefaultFilmFolder();
   std::string InputPrefix = "img";
@@ -14,7 +16,7 @@ struct ConversionOptions {
   bool KeepFrameName = false;
   std::string OutputPrefix = "i";
   bool FixedWidth = false;
-  std::string NumberWidth = "2";
+  int NumberWidth = 2;  // the fixed width, read from its text once (the rule of StrToInt)
   int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
   bool PicOutput = true;
   bool FitsOutput = false;
@@ -28,8 +30,8 @@ struct ConversionOptions {
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
   bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
-  std::string ExposureText;   // exposure time in seconds, "" when not given
-  std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
+  std::optional<RationalSeconds> Exposure;  // exposure time, when given
+  std::optional<RationalSeconds> Interval;  // frame interval of a typed time, when given
   bool SerOutput = false;     // the whole film as one SER file as well
 
   // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.

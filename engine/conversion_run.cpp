@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
@@ -18,13 +17,9 @@
 namespace vantelor {
 namespace {
 
-// An exposure text that is no duration raises its error here, when the run starts.
 WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
-                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
-                          std::nullopt};
-  if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
-  return settings;
+  return {options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope, options.Instrument,
+          options.Observer,   options.Comment,   options.PreciseTime, options.PreciseTime ? options.Exposure : std::nullopt};
 }
 
 // What a worker's frame shows, kept until the run's thread passes it on in film order.

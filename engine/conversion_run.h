@@ -26,8 +26,7 @@ struct RunControl {
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the
-// writers. Errors (a frame that cannot be loaded, a file that cannot be written, a width that is no
-// integer) propagate to the caller; the files committed before them stay, and nothing of later frames
+// writers. Errors (a frame that cannot be loaded, a file that cannot be written) propagate to the caller; the files committed before them stay, and nothing of later frames
 // is left.
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control = {}, std::function<CivilTime()> localClock = LocalNow,

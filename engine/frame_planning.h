@@ -14,8 +14,7 @@ namespace vantelor {
 bool OutputExists(const std::string& path);
 
 // The plan of one frame: its output paths for the chosen formats and colour mode, and its observation
-// texts, from the frame's recording time by the run's rule. `runIndex` counts the frames from 1. Throws ConvertError when FixedWidth is set and
-// NumberWidth is no integer.
+// texts, from the frame's recording time by the run's rule. `runIndex` counts the frames from 1.
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
                     int runIndex, UnixNanos recordedTime);
 
