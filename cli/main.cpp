@@ -23,16 +23,6 @@
 namespace vantelor {
 namespace {
 
-TerminalHost::Asker AskerFor(OverwritePolicy policy) {
-  switch (policy) {
-    case OverwritePolicy::Ask: return [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); };
-    case OverwritePolicy::All: return [](const std::string&) { return OverwriteAnswer::All; };
-    case OverwritePolicy::Skip: return [](const std::string&) { return OverwriteAnswer::Skip; };
-    case OverwritePolicy::Never: break;
-  }
-  return [](const std::string&) { return OverwriteAnswer::No; };
-}
-
 std::string CurrentFolder() {
   std::error_code failed;
   const std::filesystem::path current = std::filesystem::current_path(failed);
@@ -98,15 +88,13 @@ int Main(int argc, char** argv) {
   }
 
   ProgressBar bar(stderr, ConsoleShowsBar(stderr) && !line.Quiet);
-  TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);
+  TerminalHost host(stdout, bar, [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); }, line.Quiet || line.DryRun);
   FrameState frame;
   RunControl control;
   control.Jobs = line.Jobs;
-  control.Existing = line.Overwrite == OverwritePolicy::Skip    ? ExistingOutputs::Keep
-                     : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
-                                                                : ExistingOutputs::Ask;
+  control.Overwrite = line.Overwrite;
   FileWriters fileWriters;
-  DryRunWriters dryRunWriters(stdout, control.Existing == ExistingOutputs::Keep);
+  DryRunWriters dryRunWriters(stdout, line.Overwrite == OverwritePolicy::Skip);
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
   try {
     const RunOutcome outcome = RunConversion(options, frame, host, writers, control);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/film_scan.h"
+#include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
@@ -54,14 +55,15 @@ class Run {
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
-        commit_(host, writers, control.Existing),
+        gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
+        commit_(gate_, writers),
         source_(source) {}
 
   bool Continue = true;
 
   // Before the first frame: the SER file's one question, and its temporary.
   void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
+    ser_.emplace(options_, frameCount, writers_, gate_, localClock_, utcClock_);
     Continue = ser_->Started() != RunSerOutput::Start::Stop;
   }
   // After the last frame.
@@ -148,6 +150,7 @@ class Run {
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
+  ExistingFileGate gate_;
   FrameCommit commit_;
   // Outlives the workers, who write into its file.
   std::optional<RunSerOutput> ser_;

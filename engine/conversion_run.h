@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
-#include "engine/frame_commit.h"
+#include "engine/existing_file_gate.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
@@ -22,7 +22,7 @@ struct RunControl {
   // included; with more, workers load and write frames ahead while the calling thread shows, asks and
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
-  ExistingOutputs Existing = ExistingOutputs::Ask;
+  OverwritePolicy Overwrite = OverwritePolicy::Ask;  // the existing-file gate's rule for the run
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/conversion_options.h"
-#include "engine/frame_commit.h"
+#include "engine/existing_file_gate.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
 
@@ -31,10 +31,10 @@ class RunSerOutput {
     Stop,   // the answer No, or `never` on an existing SER file: the run converts nothing
   };
 
-  // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
-  // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
-  // SerError when the SER file would be the film itself.
-  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
+  // Asks the run's gate about the SER file and creates the temporary. With `skip` an existing SER file
+  // is kept and none is written; with `never` the run stops. Throws SerError when the SER file would be
+  // the film itself.
+  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, ExistingFileGate& gate,
                const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
 
   Start Started() const { return start_; }
@@ -52,8 +52,8 @@ class RunSerOutput {
  private:
   Start start_ = Start::None;
   bool precise_ = false;
-  CommitMode mode_ = CommitMode::Replace;
-  bool keptCountsAsStop_ = false;
+  GateDecision decision_ = GateDecision::Replace;
+  const ExistingFileGate* gate_ = nullptr;
   std::unique_ptr<SerFilmFile> file_;
 };
 

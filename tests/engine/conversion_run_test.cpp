@@ -320,7 +320,7 @@ struct RunRecord {
 
 class ConversionRunJobsTest : public ConversionRunTest {
  protected:
-  RunRecord RunWith(int jobs, ExistingOutputs existing, const std::map<std::string, std::vector<std::uint8_t>>& before,
+  RunRecord RunWith(int jobs, OverwritePolicy existing, const std::map<std::string, std::vector<std::uint8_t>>& before,
                     std::deque<OverwriteAnswer> answers) {
     for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) std::filesystem::remove(entry.path());
     for (const auto& [name, bytes] : before) testing::WriteFileBytes(out_ / name, bytes);
@@ -353,19 +353,19 @@ TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
   struct Case {
     const char* What;
     int Mode;
-    ExistingOutputs Existing;
+    OverwritePolicy Existing;
     std::map<std::string, std::vector<std::uint8_t>> Before;
     std::deque<OverwriteAnswer> Answers;
     bool BreakFrame5;
   };
   const Case cases[] = {
-      {"nothing there", 1, ExistingOutputs::Ask, {}, {}, false},
-      {"Yes then No", 1, ExistingOutputs::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
+      {"nothing there", 1, OverwritePolicy::Ask, {}, {}, false},
+      {"Yes then No", 1, OverwritePolicy::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
        {OverwriteAnswer::Yes, OverwriteAnswer::No}, false},
-      {"All", 2, ExistingOutputs::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
-      {"keep", 2, ExistingOutputs::Keep, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
-      {"refuse", 0, ExistingOutputs::Refuse, {{"i6.fit", old}}, {}, false},
-      {"a broken frame", 1, ExistingOutputs::Ask, {}, {}, true},
+      {"All", 2, OverwritePolicy::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
+      {"keep", 2, OverwritePolicy::Skip, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
+      {"refuse", 0, OverwritePolicy::Never, {{"i6.fit", old}}, {}, false},
+      {"a broken frame", 1, OverwritePolicy::Ask, {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
