@@ -3,13 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "formats/writer_context.h"
 #include "platform/date_time.h"
 
 namespace vantelor {
 
 // Every setting a run reads, built and checked at the boundary it comes from (the window's controls,
-// the flags, the store) when the run starts; below that no field is text to be parsed.
-struct ConversionOptions {
+// the flags, the store) when the run starts; below that no field is text to be parsed. The colour mode,
+// the FITS depth, the observation texts, the comment, the precise time and the exposure are the
+// writers' part (WriterSettings).
+struct ConversionOptions : WriterSettings {
+  ConversionOptions() = default;
+
   std::string FilmFolder = DefaultFilmFolder();
   std::string InputPrefix = "img";
   std::string OutputFolder;
@@ -17,20 +22,11 @@ struct ConversionOptions {
   std::string OutputPrefix = "i";
   bool FixedWidth = false;
   int NumberWidth = 2;  // the fixed width, read from its text once (the rule of StrToInt)
-  int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
   bool PicOutput = true;
   bool FitsOutput = false;
-  int FitsDepth = 8;   // 8 or 16
-  std::string ObjectName;
-  std::string Telescope;
-  std::string Instrument = "QuickCam";
-  std::string Observer;
-  std::string Comment;
   bool ManualObsTime = false;
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
-  bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
-  std::optional<RationalSeconds> Exposure;  // exposure time, when given
   std::optional<RationalSeconds> Interval;  // frame interval of a typed time, when given
   bool SerOutput = false;     // the whole film as one SER file as well
 

@@ -18,11 +18,6 @@
 namespace vantelor {
 namespace {
 
-WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  return {options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope, options.Instrument,
-          options.Observer,   options.Comment,   options.PreciseTime, options.PreciseTime ? options.Exposure : std::nullopt};
-}
-
 // What a worker's frame shows, kept until the run's thread passes it on in film order.
 class DeferredView : public FrameView {
  public:
@@ -51,7 +46,6 @@ class Run {
       : options_(options),
         host_(host),
         writers_(writers),
-        settings_(WriterSettingsOf(options)),
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
@@ -133,7 +127,7 @@ class Run {
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
-    return WriterContext{frame, settings_, localClock_, utcClock_, plan.ObsTime};
+    return WriterContext{frame, options_, localClock_, utcClock_, plan.ObsTime};
   }
 
   // On the run's thread: the questions and commits, then the progress.
@@ -146,7 +140,6 @@ class Run {
   const ConversionOptions& options_;
   RunHost& host_;
   FrameWriters& writers_;
-  const WriterSettings settings_;
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
