@@ -123,14 +123,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   bool noWidth = false, noFits = false, fileTime = false;
 
   // The options of single stored values come from the settings table, with its defaults. A duration is
-  // taken as text and read once the parse is done, by the one grammar.
+  // taken as text and read once the parse is done, by the one grammar (the list is reserved whole, so
+  // that the texts the options fill never move).
   std::vector<std::pair<const SettingRow*, std::string>> durations;
   durations.reserve(SettingRowsInLoadOrder().size());
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     if (row.Flag == nullptr) continue;
     if (row.Kind == SettingKind::Duration) {
-      auto& [durationRow, text] = durations.emplace_back(&row, SettingTextOf(row, o));
-      app.add_option(durationRow->Flag, text, row.Help)->capture_default_str();
+      app.add_option(row.Flag, durations.emplace_back(&row, SettingTextOf(row, o)).second, row.Help)
+          ->capture_default_str();
     } else if (row.OptionFlag != nullptr) {
       const std::string name = row.Flag;
       app.add_flag(name + ",!--no-" + name.substr(2), o.*row.OptionFlag,
@@ -183,8 +184,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     if (storedModeMissing && app.get_option("--mode")->count() == 0) {
       line.Notices.push_back("aucun mode de couleur n'est enregistré ; mode " + mode + " utilisé");
     }
-    for (const auto& [row, text] : durations) {
-      if (app.get_option(row->Flag)->count() > 0) ReadFlag(row->Flag, [&, &row = row, &text = text] { ReadSettingText(*row, text, o); });
+    for (const auto& duration : durations) {
+      if (app.get_option(duration.first->Flag)->count() == 0) continue;
+      ReadFlag(duration.first->Flag, [&] { ReadSettingText(*duration.first, duration.second, o); });
     }
     if (widthOption->count() > 0) {
       o.FixedWidth = true;

@@ -134,7 +134,7 @@ TEST_F(CommandLineTest, DurationsAndWidthsAreCheckedBeforeTheRun) {
 // A stored value is judged alone, by the flags' rules: one that cannot be read or does not read keeps
 // its default with a warning, and every other value, the output folder too, is taken.
 TEST_F(CommandLineTest, ABadStoredValueFallsBackAloneWithAWarning) {
-  config_.WriteStore("\"PICdir\"=\"" + out_.Str() + "\"\n\"FormatFITS\"=dword:00000001\n\"HeurePrecise\"=\"oui\"\n"
+  config_.WriteStore("\"PICdir\"=" + testing::ScopedConfigHome::RegString(out_.Str()) + "\n\"FormatFITS\"=dword:00000001\n\"HeurePrecise\"=\"oui\"\n"
                      "\"Pose\"=\"0\"\n\"Prefixe2\"=\"m\"\n\"Suffixe2\"=dword:00000001\n\"Longueur2\"=\"3\"\n");
   const CommandResult r = testing::RunCommand(ShellQuote(VANTELOR_CONVERT) + " " + ShellQuote(film_.Str()) +
                                               " -q --precise-time");
