@@ -5,10 +5,11 @@
 namespace vantelor {
 
 bool FrameCommit::Commit(PendingFrame& frame) {
+  if (frame.Error) std::rethrow_exception(frame.Error);
   bool skipFrame = false;
-  for (PendingFiles* files : {&frame.Pic, &frame.Fits}) {
-    if (files->Paths.empty()) continue;
-    if (!CommitFiles(*files, skipFrame)) return false;
+  for (PendingFiles& files : frame.Outputs) {
+    if (files.Paths.empty()) continue;
+    if (!CommitFiles(files, skipFrame)) return false;
     if (skipFrame) return true;
   }
   return true;

@@ -5,8 +5,8 @@
 
 namespace vantelor {
 
-// The last step of a frame, on the run's thread: for PIC, then FITS, the gate's decision, then the
-// commit of the files written for it. Errors met in writing are raised here, where a run on one thread
+// The last step of a frame, on the run's thread: for each format of its plan in turn, the gate's
+// decision, then the commit of the files written for it. Errors met in writing are raised here, where a run on one thread
 // would have met them.
 class FrameCommit {
  public:
