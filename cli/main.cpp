@@ -88,7 +88,9 @@ int Main(int argc, char** argv) {
   }
 
   ProgressBar bar(stderr, ConsoleShowsBar(stderr) && !line.Quiet);
-  TerminalHost host(stdout, bar, [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); }, line.Quiet || line.DryRun);
+  // The gate asks only under `--overwrite ask`; the other policies decide without a question.
+  const auto ask = [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); };
+  TerminalHost host(stdout, bar, ask, line.Quiet || line.DryRun);
   FrameState frame;
   RunControl control;
   control.Jobs = line.Jobs;
