@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/existing_file_gate.h"
 #include "engine/film_kinds.h"
-#include "engine/frame_commit.h"
 #include "engine/output_formats.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
@@ -25,7 +25,7 @@ struct RunControl {
   // included; with more, workers load and write frames ahead while the calling thread shows, asks and
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
-  ExistingOutputs Existing = ExistingOutputs::Ask;
+  OverwritePolicy Overwrite = OverwritePolicy::Ask;  // the existing-file gate's rule for the run
   // When set and true, the run stops after the frame in hand as after a No: files of the frames done
   // stay, nothing of later frames is left, and the film-wide outputs are not committed.
   const std::atomic<bool>* Stop = nullptr;
@@ -36,8 +36,7 @@ struct RunControl {
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the
-// writers. Errors (a frame that cannot be loaded, a file that cannot be written, a width that is no
-// integer) propagate to the caller; the files committed before them stay, and nothing of later frames
+// writers. Errors (a frame that cannot be loaded, a file that cannot be written) propagate to the caller; the files committed before them stay, and nothing of later frames
 // is left.
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control = {}, std::function<CivilTime()> localClock = LocalNow,

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "settings/settings_options.h"
 #include "settings/settings_store.h"
 #include "tests/reliability/interrupted_run_fixture.h"
 
@@ -21,11 +22,11 @@ class InterruptedWindowTest : public InterruptedRunTest {
     InterruptedRunTest::SetUp();
     // The window writes where the store says, PIC, 8-bit FITS and SER: the SER file's temporary lives
     // from the first frame to the last.
-    StoredSettings stored;
-    stored.PicDir = out_.Str();
-    stored.FormatFITS = true;
-    stored.FormatSER = true;
-    SaveSettings(stored);
+    ConversionOptions stored;
+    stored.OutputFolder = out_.Str();
+    stored.FitsOutput = true;
+    stored.SerOutput = true;
+    SaveSettings(OptionsControls(stored));
   }
   // The window on the film, converting it unattended.
   std::vector<std::string> Window() const { return {VANTELOR_WINDOW, "--film", film_.Str(), "--screenshot", shot_ / "shot.png"}; }

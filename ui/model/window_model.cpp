@@ -84,6 +84,10 @@ void WindowModel::Start(const std::string& filmFolder) {
   std::string storedOutputFolder;
   try {
     storedOutputFolder = store_.Load(*settings_);
+  } catch (const UnreadSettings& unread) {
+    // The values that could be read are in; the folder too.
+    storedOutputFolder = unread.OutputFolder;
+    startErrors_.push_back(unread.what());
   } catch (const Error& error) {
     startErrors_.push_back(error.what());
   }
@@ -194,7 +198,15 @@ void WindowModel::Convert() {
     run_.Stop();
     return;
   }
-  ConversionOptions options = Options();
+  // The run settings are checked before the run: one that does not read is the error box.
+  ConversionOptions options;
+  try {
+    CheckRunSettings(*settings_);
+    options = Options();
+  } catch (const std::exception& error) {
+    view_.ShowError(error.what());
+    return;
+  }
   // A film that is not there, or has no frame, is said so, as the batch command does, before any scan.
   const FilmKinds& kinds = FilmKinds::Standard();
   if (!kinds.IsFilm(options.FilmFolder)) {

@@ -20,6 +20,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::SortSoon);
+  connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::SortSoon);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { listed_.insert(path); });
   const auto stopFollowing = [this] { following_ = false; };
@@ -80,6 +81,7 @@ bool FolderTree::SelectFolder(const QString& path) {
   scrollTo(index, PositionAtCenter);
   following_ = true;
   chosen_ = QDir::toNativeSeparators(Model->filePath(index));
+  SortSoon();
   return true;
 }
 

@@ -223,7 +223,7 @@ TEST_F(WindowModelTest, TheRunIsGivenWhatTheControlsHold) {
   EXPECT_EQ(FormatDate(options.ManualDate), "2001-03-04");
   EXPECT_EQ(FormatTime(options.ManualTime), "21:05:12");
   EXPECT_EQ(options.InputPrefix, " img ");
-  EXPECT_EQ(options.IntervalText, "1/30");
+  EXPECT_TRUE(options.Interval == (RationalSeconds{1, 30}));
   EXPECT_EQ(options.ColourMode, 2);
   EXPECT_EQ(options.FilmFolder, film_.Str());
   EXPECT_EQ(options.OutputFolder, out_.Str());
