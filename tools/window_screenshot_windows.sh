@@ -28,6 +28,8 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   [ -f "$scratch/work/ended" ] || { echo "the run did not end" >&2; exit 1; }
   sleep 2
   import -window root "$scratch/root.png"
+  rm -f "$scratch/work/ended"
+  wait
 '
 # The desktop sits at the screen'"'"'s top left; the window at its top left.
 convert "$scratch/root.png" -crop 680x540+0+0 +repage -trim +repage "$out"

@@ -18,7 +18,9 @@ namespace {
 
 struct Arguments {
   std::string Film;       // --film DIR: the film folder to start on
-  std::string RunAndMark;  // --run-and-mark FILE: runs "Conversion" unattended, then makes FILE (the screenshot)
+  // --run-and-mark FILE: runs "Conversion" unattended, then makes FILE and closes the window once FILE is
+  // gone again (the screenshot, the comparison with the Linux window).
+  std::string RunAndMark;
   bool Valid = true;
 };
 
@@ -37,6 +39,8 @@ Arguments ParseArguments() {
   LocalFree(words);
   return parsed;
 }
+
+std::wstring markPath;
 
 }  // namespace
 
@@ -61,10 +65,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   window.Model().ShowStartErrors();
   if (!args.RunAndMark.empty()) {
     window.Unattended = true;
-    window.OnRunEnded = [&args] {
-      const HANDLE mark = CreateFileW(vantelor::WidenUtf8(args.RunAndMark).c_str(), GENERIC_WRITE, 0, nullptr,
+    markPath = vantelor::WidenUtf8(args.RunAndMark);
+    window.OnRunEnded = [] {
+      const HANDLE mark = CreateFileW(markPath.c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (mark != INVALID_HANDLE_VALUE) CloseHandle(mark);
+      SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (GetFileAttributesW(markPath.c_str()) == INVALID_FILE_ATTRIBUTES) PostQuitMessage(0);
+      });
     };
     window.Model().Clicked(vantelor::Control::Button1);
   }
