@@ -17,16 +17,16 @@
 namespace vantelor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ConsoleClock = std::chrono::steady_clock;
 
 // The pseudo-console calls are looked up when the test runs (Windows 10 1809 and later have them), so
 // their declarations are ours.
 using PseudoConsole = void*;
 constexpr DWORD_PTR kPseudoConsoleAttribute = 0x00020016;  // PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE
 
-std::wstring Quoted(const std::string& text) { return L"\"" + WidenUtf8(text) + L"\""; }
+std::wstring ConsoleQuoted(const std::string& text) { return L"\"" + WidenUtf8(text) + L"\""; }
 
-void WriteFilm(const testing::TempDir& film, int frames) {
+void WriteConsoleFilm(const testing::TempDir& film, int frames) {
   for (int i = 1; i <= frames; ++i) {
     testing::WriteFileBytes(film / ("img" + std::to_string(i) + ".bmp"),
                             testing::EncodeBmp24(4, 2, [i](int x, int) { return Colour{static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(x)}; }));
@@ -54,7 +54,7 @@ class PseudoConsoleRun {
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = list;
-    std::wstring command = Quoted(VANTELOR_CONSOLE_HOST) + L" " + hostArguments;
+    std::wstring command = ConsoleQuoted(VANTELOR_CONSOLE_HOST) + L" " + hostArguments;
     if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
                        &startup.StartupInfo, &process_)) {
       started_ = true;
@@ -84,7 +84,7 @@ class PseudoConsoleRun {
   }
   // Waits up to 60 s for `text` on the console.
   bool WaitForText(const std::string& text) {
-    for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
+    for (const auto end = ConsoleClock::now() + std::chrono::seconds(60); ConsoleClock::now() < end;) {
       if (Shown().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -132,9 +132,9 @@ class ConsoleWin32Test : public ::testing::Test {
 // Accented messages reach the console whole ("Convertion terminée.", not "termin��e."), and the
 // console keeps the output code page it had.
 TEST_F(ConsoleWin32Test, AccentsShowWholeAndTheCodePageIsKept) {
-  WriteFilm(film_, 3);
-  PseudoConsoleRun run(Quoted(VANTELOR_CONVERT) + L" " + Quoted(film_.Str()) + L" -o " + Quoted(out_.Str()) +
-                       L" --obs-time 2001-03-04T21:05:12 --comment " + Quoted("Télescope d'été"));
+  WriteConsoleFilm(film_, 3);
+  PseudoConsoleRun run(ConsoleQuoted(VANTELOR_CONVERT) + L" " + ConsoleQuoted(film_.Str()) + L" -o " + ConsoleQuoted(out_.Str()) +
+                       L" --obs-time 2001-03-04T21:05:12 --comment " + ConsoleQuoted("Télescope d'été"));
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForText("code page 850 -> ")) << run.Shown();
   EXPECT_EQ(run.ExitCode(), 0);
@@ -149,7 +149,7 @@ TEST_F(ConsoleWin32Test, AccentsShowWholeAndTheCodePageIsKept) {
 // Started with nothing to do in a console of its own (a double-click in Explorer), the command says
 // what it is and waits for a key, so that its window does not flash and close.
 TEST_F(ConsoleWin32Test, AloneInItsConsoleItSaysWhatItIsAndWaitsForAKey) {
-  PseudoConsoleRun run(L"--alone " + Quoted(VANTELOR_CONVERT));
+  PseudoConsoleRun run(L"--alone " + ConsoleQuoted(VANTELOR_CONVERT));
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForText("Appuyez sur une touche pour fermer cette fenêtre.")) << run.Shown();
   EXPECT_NE(run.Shown().find("invite de commandes"), std::string::npos) << run.Shown();
@@ -161,7 +161,7 @@ TEST_F(ConsoleWin32Test, AloneInItsConsoleItSaysWhatItIsAndWaitsForAKey) {
 // In a console it shares with the program that started it (cmd.exe), no arguments is a conversion with
 // the stored settings, as on Linux (here none is stored: the default film folder is missing).
 TEST_F(ConsoleWin32Test, NoArgumentsInASharedConsoleStartAConversion) {
-  PseudoConsoleRun run(Quoted(VANTELOR_CONVERT));
+  PseudoConsoleRun run(ConsoleQuoted(VANTELOR_CONVERT));
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForText("code page 850 -> ")) << run.Shown();
   EXPECT_EQ(run.ExitCode(), 1);
@@ -177,7 +177,7 @@ TEST(ClosedPipeWin32Test, StopsSilentlyAtTheFirstFailedWrite) {
   testing::TempDir out;
   testing::TempDir logs;
   constexpr int kFrames = 400;
-  WriteFilm(film, kFrames);
+  WriteConsoleFilm(film, kFrames);
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -192,7 +192,7 @@ TEST(ClosedPipeWin32Test, StopsSilentlyAtTheFirstFailedWrite) {
   startup.hStdInput = input;
   startup.hStdOutput = writeEnd;
   startup.hStdError = errors;
-  std::wstring command = Quoted(VANTELOR_CONVERT) + L" " + Quoted(film.Str()) + L" -o " + Quoted(out.Str()) +
+  std::wstring command = ConsoleQuoted(VANTELOR_CONVERT) + L" " + ConsoleQuoted(film.Str()) + L" -o " + ConsoleQuoted(out.Str()) +
                          L" -j 1 --obs-time 2001-03-04T21:05:12";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process));
