@@ -16,7 +16,7 @@
 #include "engine/path_text.h"
 #include "engine/windows_names.h"
 #include "formats/frame_writers.h"
-#include "frames/ser_frame_loader.h"
+#include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/utf8_path.h"
@@ -73,7 +73,7 @@ int Main(int argc, char** argv) {
   // card show the system's one throughout.
   options.FilmFolder = WithNativeSeparators(options.FilmFolder);
   options.OutputFolder = WithNativeSeparators(options.OutputFolder);
-  if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder)) {
+  if (!FilmKinds::Standard().IsFilm(options.FilmFolder)) {
     std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n",
                  EscapeControls(options.FilmFolder).c_str());
     return kExitError;

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cctype>
-#include <vector>
 
-#include "engine/film_scan.h"
+#include "engine/film_kinds.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
+#include "engine/output_formats.h"
 #include "engine/ser_output.h"
 
 namespace vantelor {
@@ -47,15 +47,16 @@ bool IsNameWindowsRefuses(std::string_view path) {
 std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options) {
   try {
     if (options.SerOutput && IsNameWindowsRefuses(SerOutputPath(options))) return SerOutputPath(options);
-    const std::unique_ptr<FrameSource> source =
-        OpenFilm(options, FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput));
+    const OutputFormats& formats = OutputFormats::Standard();
+    const std::unique_ptr<FrameSource> source = FilmKinds::Standard().Open(options, formats.LimitsFor(options));
     ConversionOptions runOptions = options;
     runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
     const ObsTimeRule rule(runOptions);
     for (int k = 0; k < source->FrameCount(); ++k) {
-      const FramePlan plan = PlanFrame(runOptions, rule, source->FrameName(k), k + 1, source->RecordedTime(k));
-      for (const std::vector<std::string>* paths : {&plan.PicPaths, &plan.FitsPaths}) {
-        for (const std::string& path : *paths) {
+      const FramePlan plan =
+          PlanFrame(runOptions, rule, source->FrameName(k), k + 1, source->RecordedTime(k), formats);
+      for (const PlannedOutput& output : plan.Outputs) {
+        for (const std::string& path : output.Paths) {
           if (IsNameWindowsRefuses(path)) return path;
         }
       }
