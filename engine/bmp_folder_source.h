@@ -20,6 +20,7 @@ class BmpFolderSource : public FrameSource {
   std::string FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  std::vector<std::string> InputFiles() const override;
 
  private:
   std::string folder_;

@@ -9,6 +9,7 @@
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/run_inputs.h"
 #include "engine/ser_output.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
@@ -60,13 +61,14 @@ class Run {
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
-        source_(source) {}
+        source_(source),
+        inputs_(options.FilmFolder, source.InputFiles()) {}
 
   bool Continue = true;
 
   // Before the first frame: the SER file's one question, and its temporary.
   void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
+    ser_.emplace(options_, frameCount, inputs_, writers_, commit_, localClock_, utcClock_);
     Continue = ser_->Started() != RunSerOutput::Start::Stop;
   }
   // After the last frame.
@@ -108,6 +110,8 @@ class Run {
     FrameWork work;
     try {
       work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k));
+      for (const std::string& path : work.Plan.PicPaths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
+      for (const std::string& path : work.Plan.FitsPaths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
     } catch (...) {
       work.PlanError = std::current_exception();
@@ -158,6 +162,7 @@ class Run {
   std::optional<RunSerOutput> ser_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
+  const RunInputs inputs_;
 };
 
 }  // namespace

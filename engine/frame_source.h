@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frames/frame_state.h"
 #include "frames/frame_view.h"
@@ -25,6 +26,9 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+  // The paths of the files the film is read from (the film itself for a film that is one file, each
+  // frame's file for a folder), which no output of the run may replace.
+  virtual std::vector<std::string> InputFiles() const = 0;
 };
 
 }  // namespace vantelor

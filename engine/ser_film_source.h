@@ -22,6 +22,7 @@ class SerFilmSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override;
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
+  std::vector<std::string> InputFiles() const override { return {path_}; }
 
  private:
   std::string path_;

@@ -6,6 +6,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/frame_commit.h"
+#include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
 
@@ -33,9 +34,10 @@ class RunSerOutput {
 
   // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
   // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
-  // SerError when the SER file would be the film itself.
-  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
-               const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
+  // Error when the SER file would be one of the film's own files.
+  RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs, FrameWriters& writers,
+               FrameCommit& commit, const std::function<CivilTime()>& localClock,
+               const std::function<CivilTime()>& utcClock);
 
   Start Started() const { return start_; }
   bool Writing() const { return file_ != nullptr; }
