@@ -16,6 +16,7 @@
 #include "frames/ser_frame_loader.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
+#include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
 #include "settings/settings_options.h"
 #include "settings/settings_store.h"
@@ -116,6 +117,7 @@ int Main(int argc, char** argv) {
 }  // namespace vantelor
 
 int main(int argc, char** argv) {
+  vantelor::OpenClosedStandardStreams();
   vantelor::TuneAllocatorForFrames();
   vantelor::StartSignalCleanup();
   // Whatever ends the command, its message is printed: nothing escapes to the default terminate handler.

@@ -41,6 +41,11 @@ ChildOptions& ChildOptions::AsUnprivileged() {
   return *this;
 }
 
+ChildOptions& ChildOptions::WithClosed(std::vector<int> descriptors) {
+  ClosedDescriptors = std::move(descriptors);
+  return *this;
+}
+
 ChildOptions& ChildOptions::WithStdout(const std::string& path) {
   StdoutPath = path;
   return *this;
@@ -84,6 +89,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    for (const int fd : options.ClosedDescriptors) ::close(fd);
     if (options.FileSizeLimit) {
       ::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
       rlimit limit{static_cast<rlim_t>(*options.FileSizeLimit), static_cast<rlim_t>(*options.FileSizeLimit)};
