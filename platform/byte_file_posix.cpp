@@ -17,8 +17,6 @@
 namespace vantelor {
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, bool creating) { throw IoError(IoError::CodeForErrno(err, creating)); }
-
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
   const std::size_t slash = path.find_last_of('/');
   folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -132,13 +130,13 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   const std::uint8_t* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw IoError(101);
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw IoError::FromErrno(EFBIG, false, path_);
     const ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, false);
+      throw IoError::FromErrno(errno, false, path_);
     }
-    if (written == 0) throw IoError(101);
+    if (written == 0) throw IoError::FromErrno(ENOSPC, false, path_);
     data += written;
     offset += static_cast<std::uint64_t>(written);
     left -= static_cast<std::size_t>(written);
@@ -148,9 +146,9 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
 bool OutputFile::Commit(CommitMode mode) {
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) ThrowErrno(errno, false);
+  if (::close(fd) != 0) throw IoError::FromErrno(errno, false, path_);
   if (mode == CommitMode::Replace) {
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) throw IoError::FromErrno(errno, true, path_);
     temporaryPath_.clear();
     return true;
   }
@@ -173,7 +171,7 @@ bool OutputFile::Commit(CommitMode mode) {
     Discard();
     return false;
   }
-  ThrowErrno(err, true);
+  throw IoError::FromErrno(err, true, path_);
 }
 
 void CommitAll(std::span<OutputFile> files) {
