@@ -68,11 +68,29 @@ int Main(int argc, char** argv) {
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
   if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder)) {
-    std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n",
-                 EscapeControls(options.FilmFolder).c_str());
+    // A FIFO, a device or a dangling link under a SER file's name is there, but no film.
+    const char* what = HasSerExtension(options.FilmFolder) && OutputNameTaken(options.FilmFolder)
+                           ? "Le film n'est pas un fichier SER ordinaire"
+                           : "Le répertoire du film n'existe pas";
+    std::fprintf(stderr, "vantelor-convert: %s : %s\n", what, EscapeControls(options.FilmFolder).c_str());
     return kExitError;
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
+  if (line.OutputGiven && !FolderExists(options.OutputFolder) && !(line.MakeOutputFolder && line.DryRun)) {
+    if (!line.MakeOutputFolder) {
+      std::fprintf(stderr, "vantelor-convert: Le répertoire de sortie n'existe pas : %s\n",
+                   EscapeControls(options.OutputFolder).c_str());
+      return kExitError;
+    }
+    std::error_code failed;
+    std::filesystem::create_directories(PathFromUtf8(options.OutputFolder), failed);
+    if (failed || !FolderExists(options.OutputFolder)) {
+      const int err = failed ? failed.value() : ENOTDIR;
+      std::fprintf(stderr, "vantelor-convert: %s\n",
+                   ErrorText(IoError::FromErrno(err, true, options.OutputFolder)).c_str());
+      return kExitError;
+    }
+  }
   if (line.SaveSettings) {
     try {
       // The window reads these folders from wherever it starts.

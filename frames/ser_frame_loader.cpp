@@ -11,13 +11,14 @@
 
 namespace vantelor {
 
-bool IsSerFilm(const std::string& path) {
+bool HasSerExtension(const std::string& path) {
   constexpr std::string_view kExtension = ".ser";
   if (path.size() <= kExtension.size()) return false;
-  const bool named = std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-  return named && FileExists(path);
+  return std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
+
+bool IsSerFilm(const std::string& path) { return HasSerExtension(path) && FileExists(path); }
 
 std::string SerFormatLabel(const FrameState& frame) {
   const SerFrame& ser = frame.Ser;

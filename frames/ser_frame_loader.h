@@ -12,6 +12,8 @@ namespace vantelor {
 // Whether a film path names a SER file: an existing regular file whose name ends in ".ser", letter case
 // ignored. Any other film path is a folder of BMP frames.
 bool IsSerFilm(const std::string& path);
+// Whether the path's name ends in ".ser", letter case ignored, whatever stands there.
+bool HasSerExtension(const std::string& path);
 
 // The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
 // the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
