@@ -121,6 +121,11 @@ TEST_F(HostileNamesTest, DanglingLinksUnderAnOutputNameCountAsFiles) {
 // check passes, so the command runs as "nobody" there.
 TEST_F(HostileNamesTest, UnreadableFilmFoldersAndFramesAreErrorsNamingThem) {
   VANTELOR_POSIX_ONLY("POSIX permissions on folders");
+  for (fs::path above = film_.Path().parent_path(); above != above.root_path(); above = above.parent_path()) {
+    if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none) {
+      GTEST_SKIP() << "other users cannot enter " << above << ", where the test's folders are";
+    }
+  }
   ASSERT_EQ(chmod(film_.Str().c_str(), 0755), 0);
   ASSERT_EQ(chmod(out_.Str().c_str(), 0777), 0);
   struct Case {

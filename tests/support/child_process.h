@@ -22,7 +22,8 @@ struct ChildOptions {
   // Where standard output goes instead of being captured (e.g. /dev/full).
   std::string StdoutPath;
   // Run as the user "nobody" when this process is root, so that file permissions apply to the program;
-  // what it must reach has to be open to others.
+  // what it must reach has to be open to others. The program runs from a copy that nobody can reach,
+  // wherever the build tree is.
   bool Unprivileged = false;
   // Where standard input comes from instead of an empty stream.
   std::string StdinPath;
