@@ -21,6 +21,7 @@ class BmpFolderSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::vector<std::string> InputFiles() const override;
+  std::string FrameLabel(int k) const override { return folder_ + FrameName(k); }
 
  private:
   std::string folder_;

@@ -43,6 +43,7 @@ struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
+  std::string Warning;  // after its status line
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
@@ -62,7 +63,9 @@ class Run {
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
         source_(source),
-        inputs_(options.FilmFolder, source.InputFiles()) {}
+        inputs_(options.FilmFolder, source.InputFiles()) {
+    obsTimeRule_.CheckFrames(source.FrameCount());
+  }
 
   bool Continue = true;
 
@@ -81,6 +84,7 @@ class Run {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       source_.LoadFrame(k, frame, options_.ColourMode, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
@@ -98,6 +102,7 @@ class Run {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       host_.AppendStatus(work.View.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
@@ -113,6 +118,10 @@ class Run {
       for (const std::string& path : work.Plan.PicPaths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
       for (const std::string& path : work.Plan.FitsPaths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
+      if (!obsTimeRule_.Typed()) work.Warning = source_.TimeWarning(k);
+    } catch (FrameTimeError& e) {
+      e.SetPath(source_.FrameLabel(k));
+      work.PlanError = std::current_exception();
     } catch (...) {
       work.PlanError = std::current_exception();
     }

@@ -23,6 +23,8 @@ class SerFilmSource : public FrameSource {
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
   std::vector<std::string> InputFiles() const override { return {path_}; }
+  std::string FrameLabel(int k) const override;
+  std::string TimeWarning(int k) const override;
 
  private:
   std::string path_;

@@ -15,6 +15,7 @@
 #include "frames/ser_frame_loader.h"
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
 #include "platform/ser_time.h"
 #include "platform/utf8_path.h"
 #include "tests/support/astropy_fits.h"
@@ -287,6 +288,60 @@ TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime)
   ASSERT_EQ(numbered.Calls.size(), 3u);
   EXPECT_EQ(numbered.Calls[0].Path, out_.Str() + kPathSeparator + "i1");
   EXPECT_EQ(numbered.Calls[2].Path, out_.Str() + kPathSeparator + "i3");
+}
+
+// A stamp outside the times every output holds (one tick after 0001-01-01, the year 2300) is no time
+// of the frame: the file's time stands in, with a warning naming the frame; nothing is clamped. A file
+// time outside them, with no stamp to take instead, is an error naming the frame.
+TEST_F(SerFilmTest, StampsOutsideTheSpanOfOurTimesFallBackToTheFileTimeWithAWarning) {
+  constexpr std::int64_t k2300 = 725'493'888'000'000'000;  // 2300-01-01T00:00:00 in SER ticks
+  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}, {5, 6}}, {1, k2300, kT0}));
+  options_.KeepFrameName = true;
+  options_.SerOutput = true;
+  for (const int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    host_ = testing::RecordingHost();
+    host_.Answers = {OverwriteAnswer::All};
+    testing::RecordingWriters writers;
+    ASSERT_EQ(RunConversion(options_, frame_, host_, writers, RunControl{jobs}), RunOutcome::Completed);
+    ASSERT_EQ(writers.Calls.size(), 3u);
+    EXPECT_EQ(writers.Calls[0].DateText + " " + writers.Calls[0].TimeText, "2001-03-04 21:05:12");
+    EXPECT_EQ(writers.Calls[1].DateText + " " + writers.Calls[1].TimeText, "2001-03-04 21:05:12");
+    EXPECT_EQ(writers.Calls[2].DateText + " " + writers.Calls[2].TimeText, "2022-09-28 22:13:20");
+    const std::string film = options_.FilmFolder;
+    EXPECT_EQ(host_.Warnings,
+              (std::vector<std::string>{
+                  film + ", image 1 : l'horodatage 0001-01-01T00:00:00.000 est hors des dates acceptées "
+                         "(de 1678-01-01 à 2261-12-31) ; la date du fichier est utilisée",
+                  film + ", image 2 : l'horodatage 2300-01-01T00:00:00.000 est hors des dates acceptées "
+                         "(de 1678-01-01 à 2261-12-31) ; la date du fichier est utilisée"}));
+  }
+  // A typed time takes no stamp: nothing to warn about.
+  options_.ManualObsTime = true;
+  options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
+  host_ = testing::RecordingHost();
+  host_.Answers = {OverwriteAnswer::All};
+  testing::RecordingWriters typed;
+  ASSERT_EQ(RunConversion(options_, frame_, host_, typed), RunOutcome::Completed);
+  EXPECT_TRUE(host_.Warnings.empty());
+
+  // No trailer, and a file time of 2300: the first frame is refused, naming it, before any file.
+  VANTELOR_POSIX_ONLY("a file time of 2300 on the build machine's file system");
+  options_.ManualObsTime = false;
+  options_.SerOutput = false;
+  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}}));
+  testing::SetLastWriteTimeUtf8(options_.FilmFolder, 10'413'792'000);  // 2300-01-01
+  for (const int jobs : {1, 3}) {
+    testing::RecordingWriters refused;
+    try {
+      RunConversion(options_, frame_, host_, refused, RunControl{jobs});
+      ADD_FAILURE() << "a time of 2300 was taken";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "date d'enregistrement hors des dates acceptées (de 1678-01-01 à 2261-12-31)");
+      EXPECT_EQ(e.Path(), options_.FilmFolder + ", image 1");
+    }
+    EXPECT_TRUE(refused.Calls.empty());
+  }
 }
 
 TEST_F(SerFilmTest, LettersOfAnyScriptInTheFileNameStayInTheFrameNames) {
