@@ -65,7 +65,7 @@ class SerFilmTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.OutputFolder = out_.Str();
-    options_.OutputPrefix = "i";
+    options_.OutputPrefix = std::string(1, 'i');  // not = "i": GCC 12 sees a false overlap there (-Wrestrict)
   }
   // The film, written as jupiter.ser with its last-write time at kFilmFileTime.
   void UseFilm(const SerSpec& spec, const std::string& name = "jupiter.ser") {
@@ -130,6 +130,15 @@ std::vector<SampleCase> SampleCases() {
        65535, 65535, ""},
       {"Rgb10MeanOfTheDeepPlanes",
        Spec(100, 10, 3, 2, {{1023, 1023, 1022, 0, 0, 2, 3, 4, 5, 9, 9, 9, 0, 0, 0, 100, 200, 301}}), 1, 16, {{"i1.fit", {9, 0, 200, 1022, 0, 4}}}, {{"i1.pic", {9, 0, 200, 1022, 0, 4}}}, 1023, 1023, ""},
+      // Samples above the depth's maximum (a 12-bit file holding 65535) count as the maximum, as their top
+      // eight bits do, so that no sample passes DATAMAX.
+      {"Mono12AboveItsDepthHeldAtItsMaximum", Spec(0, 12, 3, 2, {{65535, 4096, 4095, 5000, 0, 1}}), 1, 16,
+       {{"i1.fit", {4095, 0, 1, 4095, 4095, 4095}}}, {{"i1.pic", {4095, 0, 1, 4095, 4095, 4095}}}, 4095, 4095, ""},
+      {"Rgb12MeanOfPlanesHeldAtItsMaximum", Spec(100, 12, 1, 1, {{65535, 0, 0}}), 1, 16, {{"i1.fit", {1365}}},
+       {{"i1.pic", {1365}}}, 4095, 4095, ""},
+      {"Rgb12LayersHeldAtItsMaximum", Spec(100, 12, 1, 1, {{65535, 100, 4096}}), 2, 16,
+       {{"i_r1.fit", {4095}}, {"i_g1.fit", {100}}, {"i_b1.fit", {4095}}},
+       {{"i_r1.pic", {4095}}, {"i_g1.pic", {100}}, {"i_b1.pic", {4095}}}, 4095, 4095, ""},
       // An even height: the bottom row, which comes first, holds the pattern's second row.
       {"BayerRggbRawWithItsPattern", Spec(8, 8, 3, 2, {{10, 20, 30, 40, 50, 60}}), 1, 8,
        {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "GBRG"},
