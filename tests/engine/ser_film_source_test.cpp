@@ -24,6 +24,7 @@
 #include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
+#include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -139,9 +140,10 @@ std::vector<SampleCase> SampleCases() {
       {"Rgb12LayersHeldAtItsMaximum", Spec(100, 12, 1, 1, {{65535, 100, 4096}}), 2, 16,
        {{"i_r1.fit", {4095}}, {"i_g1.fit", {100}}, {"i_b1.fit", {4095}}},
        {{"i_r1.pic", {4095}}, {"i_g1.pic", {100}}, {"i_b1.pic", {4095}}}, 4095, 4095, ""},
-      // An even height: the bottom row, which comes first, holds the pattern's second row.
+      // BAYERPAT names the pattern read from the top row down, whatever the height; ROWORDER says that
+      // the bottom row comes first.
       {"BayerRggbRawWithItsPattern", Spec(8, 8, 3, 2, {{10, 20, 30, 40, 50, 60}}), 1, 8,
-       {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "GBRG"},
+       {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "RGGB"},
       {"BayerGrbg16OddHeight", Spec(9, 16, 2, 3, {{1, 2, 3, 4, 65535, 6}}), 1, 16,
        {{"i1.fit", {65535, 6, 3, 4, 1, 2}}}, {{"i1.pic", {65535, 6, 3, 4, 1, 2}}}, 65535, 65535, "GRBG"},
   };
@@ -350,6 +352,38 @@ TEST_F(SerFilmTest, StampsOutsideTheSpanOfOurTimesFallBackToTheFileTimeWithAWarn
       EXPECT_EQ(e.Path(), options_.FilmFolder + ", image 1");
     }
     EXPECT_TRUE(refused.Calls.empty());
+  }
+}
+
+// Siril debayers our Bayer FITS files to the colours of the film: red, green and blue sites of known
+// values come back as those values, for every pattern, at even and odd heights.
+TEST_F(SerFilmTest, SirilDebayersTheBayerFitsFilesToTheFilmsColours) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  struct Pattern {
+    const char* Name;
+    std::int32_t ColorId;
+  };
+  const std::map<char, std::uint16_t> site{{'R', 200}, {'G', 100}, {'B', 30}};
+  options_.FitsOutput = true;
+  options_.PicOutput = false;
+  for (const Pattern& p : {Pattern{"RGGB", 8}, Pattern{"GRBG", 9}, Pattern{"GBRG", 10}, Pattern{"BGGR", 11}}) {
+    for (const int height : {48, 49}) {
+      SCOPED_TRACE(std::string(p.Name) + ", height " + std::to_string(height));
+      constexpr int kWidth = 64;
+      Samples samples;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < kWidth; ++x) samples.push_back(site.at(p.Name[(y % 2) * 2 + x % 2]));
+      }
+      UseFilm(Spec(p.ColorId, 8, kWidth, height, {samples}));
+      ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
+      const std::vector<double> means = testing::SirilDebayeredMeans(out_ / "i1.fit");
+      ASSERT_EQ(means.size(), 3u) << "Siril did not debayer the file";
+      EXPECT_NEAR(means[0], 200, 0.5);
+      EXPECT_NEAR(means[1], 100, 0.5);
+      EXPECT_NEAR(means[2], 30, 0.5);
+      std::filesystem::remove(out_ / "i1.fit");
+    }
   }
 }
 
