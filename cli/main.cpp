@@ -13,7 +13,7 @@
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
 #include "formats/frame_writers.h"
-#include "frames/ser_frame_loader.h"
+#include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/standard_streams.h"
@@ -38,6 +38,18 @@ std::string CurrentFolder() {
   std::error_code failed;
   const std::filesystem::path current = std::filesystem::current_path(failed);
   return failed ? "." : Utf8FromPath(current);
+}
+
+// A FIFO, a device or a dangling link under a film file's name is there, but no film.
+std::string NoFilmMessage(const std::string& film) {
+  if (OutputNameTaken(film)) {
+    for (const FilmKind& kind : FilmKinds::Standard().Kinds) {
+      if (!kind.Extension.empty() && FilmKinds{{kind}}.WithoutFilmExtension(film) != film) {
+        return "Le film n'est pas un fichier " + kind.Name + " ordinaire";
+      }
+    }
+  }
+  return "Le répertoire du film n'existe pas";
 }
 
 // The defaults are what the window stored; a value that cannot be read leaves the rest at their defaults.
@@ -67,12 +79,9 @@ int Main(int argc, char** argv) {
   if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
-  if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder)) {
-    // A FIFO, a device or a dangling link under a SER file's name is there, but no film.
-    const char* what = HasSerExtension(options.FilmFolder) && OutputNameTaken(options.FilmFolder)
-                           ? "Le film n'est pas un fichier SER ordinaire"
-                           : "Le répertoire du film n'existe pas";
-    std::fprintf(stderr, "vantelor-convert: %s : %s\n", what, EscapeControls(options.FilmFolder).c_str());
+  if (!FilmKinds::Standard().IsFilm(options.FilmFolder)) {
+    std::fprintf(stderr, "vantelor-convert: %s : %s\n", NoFilmMessage(options.FilmFolder).c_str(),
+                 EscapeControls(options.FilmFolder).c_str());
     return kExitError;
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();

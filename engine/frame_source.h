@@ -35,6 +35,19 @@ class FrameSource {
   // The paths of the files the film is read from (the film itself for a film that is one file, each
   // frame's file for a folder), which no output of the run may replace.
   virtual std::vector<std::string> InputFiles() const = 0;
+
+  // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
+  // CurrentFramePath at (empty for an empty film).
+  virtual int ScannedCount() const { return FrameCount(); }
+  virtual std::string ScannedFirstPath() const = 0;
+  // Shows the frame the scan pointed CurrentFramePath at, as the film box and the run's start show
+  // it: loaded for the colour mode, sized, previewed and labelled, not yet prepared for sampling.
+  virtual void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // Whether the frame ShowFirstFrame shows is frame 0, so that the run can take it as it is.
+  virtual bool FirstShownIsFrameZero() const { return FrameCount() > 0; }
+  // Makes frame 0, which ShowFirstFrame left in `frame`, ready as LoadFrame(0) would, without reading it
+  // again: shown through `view` and ready for sampling.
+  virtual void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
 };
 
 }  // namespace vantelor
