@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
-#include "engine/frame_commit.h"
+#include "engine/existing_file_gate.h"
 #include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
 #include "formats/ser_film_file.h"
@@ -18,7 +18,7 @@ struct FilmOutputStart {
   int FrameCount;
   const RunInputs& Inputs;  // the film's files, which the output must not be
   FrameWriters& Writers;
-  FrameCommit& Commit;
+  ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;
   const std::function<CivilTime()>& UtcClock;
 };

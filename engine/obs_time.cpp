@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/duration_text.h"
 #include "platform/errors.h"
 
 namespace vantelor {
@@ -20,7 +19,7 @@ ObsTimeRule::ObsTimeRule(const ConversionOptions& options) : typed_(options.Manu
     throw outOfSpan();
   }
   if (!InTimeSpan(typedTime_)) throw outOfSpan();
-  if (const auto interval = ParseDurationText(options.IntervalText)) interval_ = *interval;
+  if (options.Interval) interval_ = *options.Interval;
 }
 
 UnixNanos ObsTimeRule::ObsTime(std::int64_t index, UnixNanos fileTime) const {

@@ -25,8 +25,7 @@ struct ObsTexts {
 // date and time, frame k of the run (from 0) at the typed time plus k times the interval.
 class ObsTimeRule {
  public:
-  // An interval text that is no duration raises its error here, and so does a typed time outside the
-  // span of our times; they are read only for a typed time.
+  // A typed time outside the span of our times raises its error here.
   explicit ObsTimeRule(const ConversionOptions& options);
 
   // The observation moment in UT of frame `index` of the run, whose file was last written at `fileTime`.

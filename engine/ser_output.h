@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/conversion_options.h"
+#include "engine/existing_file_gate.h"
 #include "engine/film_output.h"
-#include "engine/frame_commit.h"
 #include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
@@ -28,14 +28,14 @@ SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
 class RunSerOutput : public FilmOutput {
  public:
 
-  // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
-  // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
-  // Error when the SER file would be one of the film's own files.
+  // Asks the run's gate about the SER file and creates the temporary. With `skip` an existing SER file
+  // is kept and none is written; with `never` the run stops. Throws Error when the SER file would be one
+  // of the film's own files.
   RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs, FrameWriters& writers,
-               FrameCommit& commit, const std::function<CivilTime()>& localClock,
+               ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
                const std::function<CivilTime()>& utcClock);
   explicit RunSerOutput(const FilmOutputStart& start)
-      : RunSerOutput(start.Options, start.FrameCount, start.Inputs, start.Writers, start.Commit, start.LocalClock,
+      : RunSerOutput(start.Options, start.FrameCount, start.Inputs, start.Writers, start.Gate, start.LocalClock,
                      start.UtcClock) {}
 
   Start Started() const override { return start_; }
@@ -53,8 +53,8 @@ class RunSerOutput : public FilmOutput {
  private:
   Start start_ = Start::None;
   bool precise_ = false;
-  CommitMode mode_ = CommitMode::Replace;
-  bool keptCountsAsStop_ = false;
+  GateDecision decision_ = GateDecision::Replace;
+  const ExistingFileGate* gate_ = nullptr;
   std::unique_ptr<SerFilmFile> file_;
 };
 

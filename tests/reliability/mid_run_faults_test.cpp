@@ -61,7 +61,7 @@ class MidRunFaultTest : public ::testing::Test {
     FrameState frame;
     FileWriters writers;
     try {
-      RunConversion(options_, frame, host, writers, RunControl{jobs, ExistingOutputs::Ask});
+      RunConversion(options_, frame, host, writers, RunControl{jobs, OverwritePolicy::Ask});
     } catch (const Error& e) {
       return e.what();
     }
