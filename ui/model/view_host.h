@@ -22,6 +22,7 @@ class ViewHost : public RunHost {
   void ShowMessage(const std::string& text) override { view_.ShowMessage(text); }
   OverwriteAnswer AskOverwrite(const std::string& path) override { return view_.AskOverwrite(path); }
   void RepaintNow() override { view_.RepaintNow(); }
+  void Warn(const std::string& text) override { view_.AppendStatus(" (attention : " + text + ")"); }
 
  private:
   WindowView& view_;

@@ -49,6 +49,10 @@ class RelayHost : public RunHost {
   void RepaintNow() override {
     Report([](WindowView& v) { v.RepaintNow(); });
   }
+  // In the status box, after the frame's line.
+  void Warn(const std::string& text) override {
+    Report([text](WindowView& v) { v.AppendStatus(" (attention : " + text + ")"); });
+  }
   void ShowMessage(const std::string& text) override {
     Ask([text](WindowView& v) {
       v.ShowMessage(text);

@@ -82,6 +82,11 @@ class RecordingWindow : public MainWindow {
     return std::nullopt;
   }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  void ShowWarning(const std::string& text) override { Errors.push_back(text); }
+  // Answered by the dialog's own buttons where a test sets OnBox; All otherwise.
+  OverwriteAnswer AskOverwrite(const std::string& path) override {
+    return OnBox ? MainWindow::AskOverwrite(path) : OverwriteAnswer::All;
+  }
   std::vector<std::string> Actions, Errors;
 };
 
@@ -105,9 +110,16 @@ class Win32Driver : public testing::WindowDriver {
   RecordingWindow window_;
 };
 
+// Each test in a fresh current folder: the output folder of a first start.
 class Win32WindowTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    GetCurrentDirectoryW(MAX_PATH, before_);
+    SetCurrentDirectoryW(WidenUtf8(dir_.Str()).c_str());
+  }
+  void TearDown() override { SetCurrentDirectoryW(before_); }
   testing::TempDir dir_;
+  wchar_t before_[MAX_PATH] = {};
 };
 
 TEST_F(Win32WindowTest, TheWindowsRulesTable) {
