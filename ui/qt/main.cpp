@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/signal_cleanup.h"
+#include "platform/standard_streams.h"
 #include "platform/temporary_registry.h"
 #include "ui/qt/main_window.h"
 
@@ -37,6 +38,8 @@ Arguments ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened.
+  vantelor::OpenClosedStandardStreams();
   // Before Qt starts its threads, so that they leave the stop signals to the clean-up's own.
   vantelor::StartSignalCleanup();
   // The toolkit ends the process with exit() when it loses its display (the X server killed): a run's
