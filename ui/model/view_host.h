@@ -5,6 +5,9 @@
 
 namespace vantelor {
 
+// A warning of the run, as the status box shows it after the frame's line.
+inline std::string WarningText(const std::string& text) { return " (attention : " + text + ")"; }
+
 // The view as a host of the film's scan on the window's thread ("Rafraichir", the start-up): each
 // call goes straight to it.
 class ViewHost : public RunHost {
@@ -22,7 +25,7 @@ class ViewHost : public RunHost {
   void ShowMessage(const std::string& text) override { view_.ShowMessage(text); }
   OverwriteAnswer AskOverwrite(const std::string& path) override { return view_.AskOverwrite(path); }
   void RepaintNow() override { view_.RepaintNow(); }
-  void Warn(const std::string& text) override { view_.AppendStatus(" (attention : " + text + ")"); }
+  void Warn(const std::string& text) override { view_.AppendStatus(WarningText(text)); }
 
  private:
   WindowView& view_;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/errors.h"
+#include "ui/model/view_host.h"
 
 namespace vantelor {
 
@@ -49,9 +50,8 @@ class RelayHost : public RunHost {
   void RepaintNow() override {
     Report([](WindowView& v) { v.RepaintNow(); });
   }
-  // In the status box, after the frame's line.
   void Warn(const std::string& text) override {
-    Report([text](WindowView& v) { v.AppendStatus(" (attention : " + text + ")"); });
+    Report([text](WindowView& v) { v.AppendStatus(WarningText(text)); });
   }
   void ShowMessage(const std::string& text) override {
     Ask([text](WindowView& v) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,17 @@
 #include "ui/qt/main_window.h"
 
 namespace {
+
+// Set once the event loop has returned: the process then ends as main returns.
+std::atomic<bool> returning{false};
+
+// The toolkit ends the process with exit() when it loses its display (the X server killed), while the
+// run's thread may still be writing: its temporaries go, and the process ends at once, before the
+// destructors of objects that thread may use.
+void EndAfterTheDisplayIsGone() {
+  vantelor::RemoveAllTemporaries();
+  if (!returning) std::_Exit(1);
+}
 
 struct Arguments {
   std::string Film;        // --film DIR: the film folder to start on
@@ -38,12 +50,11 @@ Arguments ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened.
   vantelor::OpenClosedStandardStreams();
   // Before Qt starts its threads, so that they leave the stop signals to the clean-up's own.
   vantelor::StartSignalCleanup();
-  // The toolkit ends the process with exit() when it loses its display (the X server killed): a run's
-  // temporaries go first. At a normal end there are none.
-  std::atexit(vantelor::RemoveAllTemporaries);
+  std::atexit(EndAfterTheDisplayIsGone);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(":/icons/vantelor.png"));
   const Arguments args = ParseArguments(argc, argv);
@@ -71,5 +82,7 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(0, &form, [&form] { form.Button1Click(); });
   }
-  return app.exec();
+  const int code = app.exec();
+  returning = true;
+  return code;
 }
