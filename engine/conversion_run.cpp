@@ -26,22 +26,13 @@ WriterSettings WriterSettingsOf(const ConversionOptions& options) {
   return settings;
 }
 
-// What a worker's frame shows, kept until the run's thread passes it on in film order.
-class DeferredView : public FrameView {
- public:
-  void ClearPreview() override {}
-  void ShowPreview(const Bitmap&, int, int) override {}
-  void AppendStatus(const std::string& text) override { Appended += text; }
-  std::string Appended;
-};
-
 // One frame on its way from a worker to the run's thread. An error is kept where it happened, so that
 // the run raises it at the same point of the frame as a run on one thread would.
 struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
-  DeferredView View;
+  std::string Appended;  // " Format: " and the frame's label, once loaded
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
   std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
@@ -90,7 +81,8 @@ class Run {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
-      Load(k, frame, host_);
+      Load(k, frame);
+      ShowFrame(frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
       PutFilmOutputs(k, frame, work);
@@ -107,7 +99,7 @@ class Run {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
-      host_.AppendStatus(work.View.Appended);
+      host_.AppendStatus(work.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
       Finish(k, work);
@@ -126,11 +118,11 @@ class Run {
     return work;
   }
 
-  void Load(int k, FrameState& frame, FrameView& view) {
+  void Load(int k, FrameState& frame) {
     if (k == 0 && FirstFrame == &frame) {
-      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+      source_.PrepareFirstFrame(frame, options_.ColourMode);
     } else {
-      source_.LoadFrame(k, frame, options_.ColourMode, view);
+      source_.LoadFrame(k, frame, options_.ColourMode);
     }
   }
 
@@ -141,7 +133,8 @@ class Run {
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      Load(k, frame, work.View);
+      Load(k, frame);
+      work.Appended = " Format: " + frame.FormatText;
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;

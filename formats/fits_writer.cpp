@@ -78,9 +78,8 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
     header.Add(FitsCard::IntegerValue("BZERO", 32768));
     header.Add(FitsCard::IntegerValue("BSCALE", 1));
   }
-  const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
-  if (!pattern.empty()) {
-    header.Add(FitsCard::TextValue("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
+  if (!frame.BayerPattern.empty()) {
+    header.Add(FitsCard::TextValue("BAYERPAT", PatternFromBottomRow(frame.BayerPattern, frame.FrameHeight)));
     header.Add(FitsCard::TextValue("ROWORDER", "BOTTOM-UP"));
   }
   if (settings.PreciseTime) {
@@ -89,13 +88,11 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   return header;
 }
 
-// The frame's sizes must lie within the bitmap that the rows are read from.
-void CheckFrameBounds(const FrameState& frame) {
+// The frame's sizes must lie within the samples that the rows are read from.
+void CheckFrameBounds(const FrameState& frame, int colourMode) {
   if (frame.FrameWidth < 0 || frame.FrameHeight < 0) throw RangeError();
   if (frame.FrameWidth == 0 || frame.FrameHeight == 0) return;
-  if (frame.FrameWidth > frame.CurrentFrame.Width() || frame.FrameHeight > frame.CurrentFrame.Height()) {
-    throw RangeError();
-  }
+  if (!HoldsFrameSize(frame, colourMode)) throw RangeError();
 }
 
 }  // namespace
@@ -104,7 +101,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const 
                      int fileDepth)
     : paths_(paths), bytesPerSample_(fileDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
-  CheckFrameBounds(frame);
+  CheckFrameBounds(frame, context.Settings.ColourMode);
   // A deep frame's samples go whole into 16-bit files, their top 8 bits into 8-bit ones.
   const int depth = SampleDepth(frame, context.Settings.ColourMode);
   const bool deep16 = depth > 8 && bytesPerSample_ == 2;

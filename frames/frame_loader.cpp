@@ -26,7 +26,7 @@ std::string FormatLabel(FrameFormat format) {
 namespace {
 
 // Bytes per pixel once the frame is in the format its samples are read from (see
-// PrepareFrameForSamples and ShowCurrentFrame).
+// PrepareFrameForSamples and LoadBmpFrame).
 int SampledBytesPerPixel(FrameFormat format, int colourMode) {
   if (colourMode == kModeMono) return 1;
   if (format == FrameFormat::Bit24) return 3;
@@ -46,50 +46,39 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
 }
 
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
-  frame.FromSer = false;
   if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
   const auto check = [&](const BmpSummary& bmp) { CheckFrameLimits(bmp.Width, bmp.Format, colourMode, limits); };
   frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, check);
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
 }
 
-namespace {
-
-void LoadAndPreview(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
-  frame.FrameHeight = frame.CurrentFrame.Height();
-  frame.FrameWidth = frame.CurrentFrame.Width();
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-}
-
-void NormaliseAndLabel(FrameState& frame, FrameView& view) {
+void DescribeHeldFrame(FrameState& frame) {
+  FramePicture(frame);
   const FrameFormat format = frame.CurrentFrame.Format();
   if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
-  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+  const FrameFormat shown = frame.CurrentFrame.Format();
+  frame.Depth = 8;
+  frame.Planes = shown == FrameFormat::Bit24 || shown == FrameFormat::Bit32 ? 3 : 1;
+  frame.BayerPattern = {};
+  frame.DeepSamples.clear();
+  frame.DeepBlueFirst = false;
+  frame.FormatText = FormatLabel(shown);
 }
 
-}  // namespace
+void LoadBmpFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
+  frame.PicturePending = false;
+  LoadFrame(frame, path, colourMode, limits);
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  DescribeHeldFrame(frame);
+}
 
-void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  frame.FromSer = false;
-  if (FileExists(frame.CurrentFramePath)) {
-    LoadAndPreview(frame, colourMode, view, limits);
-  } else {
-    view.ClearPreview();
+void ShowFrame(FrameState& frame, FrameView& view) {
+  if (view.ShowsPreview()) {
+    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+    view.ShowPreview(FramePicture(frame), size.Width, size.Height);
   }
-  NormaliseAndLabel(frame, view);
-}
-
-void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  LoadAndPreview(frame, colourMode, view, limits);
-  NormaliseAndLabel(frame, view);
-}
-
-void ShowFrameAgain(const FrameState& frame, FrameView& view) {
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+  view.AppendStatus(" Format: " + frame.FormatText);
 }
 
 void PrepareFrameForSamples(FrameState& frame, int colourMode) {

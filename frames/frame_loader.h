@@ -27,17 +27,18 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
 // loads nothing.
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// Loads the BMP at CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
-// appends " Format: " and the label.
-void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
+// Loads the BMP frame file at `path` (a missing file is BitmapError::CannotOpen) and says what it is:
+// its size, depth, planes and format label, device and custom formats normalised to 32 bits. Not yet
+// prepared for sampling.
+void LoadBmpFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// ShowCurrentFrame for a frame file that must be there: a missing file is BitmapError::CannotOpen, so
-// that a frame that vanished since the search does not leave the previous frame under its name.
-void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
+// The label of the frame held when no frame file is there to load: what the held picture is, normalised
+// as LoadBmpFrame normalises it.
+void DescribeHeldFrame(FrameState& frame);
 
-// Shows a BMP frame that ShowCurrentFrame or ShowFrameFile showed, once more without reading it: the
-// preview and the label.
-void ShowFrameAgain(const FrameState& frame, FrameView& view);
+// Shows a loaded frame: its picture in the preview (made now for a deep frame, if the view shows
+// previews), then " Format: " and its label in the status box.
+void ShowFrame(FrameState& frame, FrameView& view);
 
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:
 // anything but 24- and 32-bit) to 32 bits, so that its samples are its colours.
