@@ -90,6 +90,7 @@ int Main(int argc, char** argv) {
   FrameState frame;
   RunControl control;
   control.Jobs = line.Jobs;
+  control.MemoryBudget = line.MemoryMiB << 20;
   control.Existing = line.Overwrite == OverwritePolicy::Skip    ? ExistingOutputs::Keep
                      : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
                                                                 : ExistingOutputs::Ask;

@@ -7,6 +7,7 @@
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
+#include "engine/frames_in_flight.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "frames/frame_loader.h"
@@ -90,9 +91,9 @@ class Run {
     }
   }
 
-  void OnWorkers(int jobs) {
-    std::vector<FrameState> frames(static_cast<std::size_t>(jobs));
-    OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
+  void OnWorkers(const FramesInFlight& inFlight) {
+    std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
+    OrderedPipeline<FrameWork> pipeline(inFlight.Workers, source_.FrameCount(), inFlight.Ahead, [&](int k, int worker) {
       return Prepare(k, frames[static_cast<std::size_t>(worker)]);
     });
     for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
@@ -185,7 +186,8 @@ class Run {
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = control.Formats->LimitsFor(options);
+  FrameLimits limits = control.Formats->LimitsFor(options);
+  limits.MaxFrameMemory = control.MemoryBudget;
   // The film is opened and listed once; the scan and the run read the same source.
   const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
   const int frameCount = source->ScannedCount();
@@ -202,8 +204,9 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
   run.StartFilmOutputs(source->FrameCount());
-  if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
-  if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
+  const FramesInFlight inFlight = PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget);
+  if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
+  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;

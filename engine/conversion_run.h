@@ -29,6 +29,9 @@ struct RunControl {
   const OutputFormats* Formats = &OutputFormats::Standard();
   // The kinds of film the run reads.
   const FilmKinds* Kinds = &FilmKinds::Standard();
+  // The bytes the run's frames may hold at once (0: no limit): fewer frames are loaded at once where
+  // the jobs' frames would take more, and a frame that alone takes more is refused from its header.
+  std::int64_t MemoryBudget = 0;
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -16,11 +16,21 @@ std::string FormatLabel(FrameFormat format);
 struct FrameLimits {
   std::int64_t MaxRowSamples = 0;      // PIC rows hold 4097 samples
   std::int64_t MaxScanLineOffset = 0;  // the last byte a sample reads, after the mode's conversion
+  std::int64_t MaxFrameMemory = 0;     // the bytes one loaded frame may hold (the run's memory budget)
 };
 
 // Refuses with RangeError a frame of this width and format (as decoded) that is past `limits` in the
 // colour mode.
 void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, const FrameLimits& limits);
+
+// The bytes a loaded frame holds at most, for the colour mode: a BMP frame of this size and format (its
+// file, its picture and the one decoded before it, and the mode's conversion), a SER frame of this size,
+// planes and depth (its samples, and its picture where one is made: 1 to 8 bits, colour mode 0).
+std::int64_t BmpFrameMemory(std::int64_t width, std::int64_t height, FrameFormat format, int colourMode);
+std::int64_t SerFrameMemory(std::int64_t width, std::int64_t height, int planes, int depth, int colourMode);
+
+// Refuses with MemoryBudgetError a frame of this size that would hold more than `limits` allow.
+void CheckFrameMemory(std::int64_t width, std::int64_t height, std::int64_t bytes, const FrameLimits& limits);
 
 // Loads the BMP at `path` into CurrentFrame as the colour mode asks: mode 0 brings every frame to
 // 8 bits (an 8-bit frame keeps its indices), modes 1 and 2 keep the file's format, any other mode

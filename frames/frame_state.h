@@ -27,6 +27,8 @@ struct FrameState {
   // "12 bits RGGB").
   UnixNanos RecordedTime = 0;
   std::string FormatText;
+  // The bytes the frame holds at most once loaded (0 when its loader does not say), for the run's budget.
+  std::int64_t MemoryBytes = 0;
 
   // Samples of 9 to 16 bits, where the film is deeper than the picture holds: FrameWidth x Planes a row,
   // the top row first, planes red, green, blue (blue first when DeepBlueFirst). Empty otherwise.

@@ -14,6 +14,10 @@ std::string SerFormatLabel(const FrameState& frame) {
 void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, const FrameLimits& limits) {
   const SerHeader& header = film.Header();
   CheckFrameLimits(header.Width, FrameFormat::Bit24, colourMode, limits);
+  const std::int64_t memory =
+      SerFrameMemory(header.Width, header.Height, SerPlanes(header.Colour), header.PixelDepthPerPlane, colourMode);
+  CheckFrameMemory(header.Width, header.Height, memory, limits);
+  frame.MemoryBytes = memory;
   film.ReadFrameSamples(k, frame.NarrowSamples, frame.DeepSamples);
   frame.FrameWidth = header.Width;
   frame.FrameHeight = header.Height;
