@@ -221,6 +221,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     if (fileTime) o.ManualObsTime = false;
     if (fpsOption->count() > 0) o.IntervalText = IntervalOfRate(fps);
     line.OutputGiven = app.get_option("--output")->count() > 0;
+    line.JobsGiven = app.get_option("--jobs")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All
                      : overwrite == "skip" ? OverwritePolicy::Skip

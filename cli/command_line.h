@@ -22,6 +22,7 @@ struct CommandLine {
   bool OutputGiven = false;
   std::vector<std::string> Notices;  // warnings for standard error, in French
   int Jobs = 1;  // frames converted at once; ParseCommandLine starts it at ProcessorsAvailable()
+  bool JobsGiven = false;
   // The memory the frames of the run may hold, in MiB; ParseCommandLine starts it at a quarter of the
   // physical memory (0 when the system does not say: no limit).
   std::int64_t MemoryMiB = 0;

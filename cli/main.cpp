@@ -91,6 +91,7 @@ int Main(int argc, char** argv) {
   RunControl control;
   control.Jobs = line.Jobs;
   control.MemoryBudget = line.MemoryMiB << 20;
+  control.FitJobsToFrames = !line.JobsGiven;
   control.Existing = line.Overwrite == OverwritePolicy::Skip    ? ExistingOutputs::Keep
                      : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
                                                                 : ExistingOutputs::Ask;

@@ -93,9 +93,9 @@ class Run {
 
   void OnWorkers(const FramesInFlight& inFlight) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
-    OrderedPipeline<FrameWork> pipeline(inFlight.Workers, source_.FrameCount(), inFlight.Ahead, [&](int k, int worker) {
-      return Prepare(k, frames[static_cast<std::size_t>(worker)]);
-    });
+    OrderedPipeline<FrameWork> pipeline(
+        inFlight.Workers, source_.FrameCount(), inFlight.Ahead,
+        [&](int k, int worker) { return Prepare(k, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
     for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
@@ -181,6 +181,13 @@ class Run {
   const FrameSource& source_;
 };
 
+// The output files each frame gets, for the temporaries the frames made ahead hold.
+int FilesPerFrame(const ConversionOptions& options, const OutputFormats& formats) {
+  int files = 0;
+  for (const FrameOutputFormat& format : formats.PerFrame) files += format.Enabled(options) ? 1 : 0;
+  return options.ColourMode == kModeLayers ? 3 * files : files;
+}
+
 }  // namespace
 
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
@@ -204,7 +211,9 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
   run.StartFilmOutputs(source->FrameCount());
-  const FramesInFlight inFlight = PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget);
+  const FramesInFlight inFlight =
+      PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
+                         control.FitJobsToFrames);
   if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
   if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();

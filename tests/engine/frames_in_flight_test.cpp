@@ -42,6 +42,30 @@ TEST(FramesInFlightTest, WorkersAreTheJobsThatTheBudgetHoldsBesideTheShownFrame)
   }
 }
 
+TEST(FramesInFlightTest, SmallFramesGoInBatchesWithFewTemporariesAheadAndTinyOnesOnOneThreadByDefault) {
+  struct Case {
+    int Jobs;
+    std::int64_t FrameMemory;
+    int Files;
+    bool Fit;
+    int Workers, Batch;
+  };
+  for (const Case& c : {Case{8, 4 * kMiB, 2, true, 8, 1},      // 640 x 480: one at a time
+                        Case{8, 256 << 10, 0, false, 8, 4},    // 160 x 120, a SER output alone
+                        Case{8, 256 << 10, 2, false, 8, 4},    // 256 temporaries / (2 x 8 workers x 2 files) = 8
+                        Case{15, 256 << 10, 6, false, 15, 1},  // three layers of two formats: no room for more
+                        Case{8, 64, 0, false, 8, 64},          // a tiny frame at jobs the user chose
+                        Case{8, 64, 0, true, 1, 1}}) {         // ... and at the default jobs
+    const FramesInFlight plan = PlanFramesInFlight(c.Jobs, c.FrameMemory, 0, c.Files, c.Fit);
+    EXPECT_EQ(plan.Workers, c.Workers) << c.FrameMemory << " " << c.Files;
+    EXPECT_EQ(plan.Batch, c.Batch) << c.FrameMemory << " " << c.Files;
+    EXPECT_EQ(plan.Ahead, 2 * plan.Workers * plan.Batch);
+    if (c.Files > 0 && plan.Batch > 1) {
+      EXPECT_LE(plan.Ahead * c.Files, kMostTemporariesAhead);
+    }
+  }
+}
+
 TEST(FramesInFlightTest, EveryChosenOutputsLimitsCountTheSerFileAlone) {
   ConversionOptions options;
   options.PicOutput = false;
