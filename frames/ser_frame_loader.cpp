@@ -1,6 +1,7 @@
 #include "frames/ser_frame_loader.h"
 
 #include "frames/samples.h"
+#include "platform/errors.h"
 
 namespace vantelor {
 
@@ -13,10 +14,15 @@ std::string SerFormatLabel(const FrameState& frame) {
 
 void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, const FrameLimits& limits) {
   const SerHeader& header = film.Header();
-  CheckFrameLimits(header.Width, FrameFormat::Bit24, colourMode, limits);
   const std::int64_t memory =
       SerFrameMemory(header.Width, header.Height, SerPlanes(header.Colour), header.PixelDepthPerPlane, colourMode);
-  CheckFrameMemory(header.Width, header.Height, memory, limits);
+  try {
+    CheckFrameLimits(header.Width, FrameFormat::Bit24, colourMode, limits);
+    CheckFrameMemory(header.Width, header.Height, memory, limits);
+  } catch (Error& e) {
+    e.SetPath(film.Path());
+    throw;
+  }
   frame.MemoryBytes = memory;
   film.ReadFrameSamples(k, frame.NarrowSamples, frame.DeepSamples);
   frame.FrameWidth = header.Width;

@@ -110,6 +110,8 @@ class FakeFilm : public FrameSource {
     frame.Planes = 3;
     frame.FormatText = "fake";
   }
+  std::string FrameLabel(int k) const override { return path_ + ", image " + std::to_string(k + 1); }
+  std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string ScannedFirstPath() const override { return path_; }
   // Nothing to spare: the frames are made in memory.
   void PrepareFirstFrame(FrameState& frame, int colourMode) const override { LoadFrame(0, frame, colourMode); }
