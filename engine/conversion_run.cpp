@@ -53,6 +53,7 @@ class Run {
         formats_(*control.Formats),
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
+        stop_(control.Stop),
         source_(source),
         inputs_(options.FilmFolder, source.InputFiles()) {
     obsTimeRule_.CheckFrames(source.FrameCount());
@@ -82,7 +83,7 @@ class Run {
   FrameState* FirstFrame = nullptr;
 
   void OnThisThread(FrameState& frame) {
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -100,7 +101,7 @@ class Run {
     OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
       return Prepare(k, frames[static_cast<std::size_t>(worker)]);
     });
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -113,6 +114,12 @@ class Run {
   }
 
  private:
+  // Whether the next frame is taken: no No so far, and no stop asked for.
+  bool GoesOn() {
+    if (Continue && stop_ != nullptr && stop_->load()) Continue = false;
+    return Continue;
+  }
+
   FrameWork Plan(int k) {
     FrameWork work;
     try {
@@ -186,6 +193,7 @@ class Run {
   const OutputFormats& formats_;
   ExistingFileGate gate_;
   FrameCommit commit_;
+  const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
   // The run asks the film for its frames, not knowing which kind of film it is.

@@ -1,5 +1,5 @@
 // The signal clean-up on POSIX: a thread of its own waits for the signals with sigwait().
-#include "cli/signal_cleanup.h"
+#include "platform/signal_cleanup.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -6,7 +6,7 @@
 
 namespace vantelor {
 
-// The output folder tree: every folder from the file system's root, hidden ones included, no files.
+// The output folder tree: every folder from the file system's root but the hidden ones, no files.
 class FolderTree : public QTreeView {
   Q_OBJECT
 
@@ -31,12 +31,15 @@ class FolderTree : public QTreeView {
 
  private:
   void FollowSelection();
+  // Sorts the listed folders by name once the folders that came in are all there.
+  void SortSoon();
   // Takes the folder the user moved to as the chosen one.
   void TakeUsersChoice();
 
   // The folders load in the background and push the selection down as they come in; the view keeps
   // the selected folder in sight until the user moves about the tree.
   bool following_ = false;
+  bool sortPending_ = false;
   QString chosen_;
   QSet<QString> listed_;  // the folders whose listing has come in
 };

@@ -1,4 +1,4 @@
-#include "ui/window/folder_tree.h"
+#include "ui/qt/folder_tree.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,7 +11,7 @@
 namespace vantelor {
 
 FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSystemModel(this)) {
-  Model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  Model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
   Model->setRootPath(QDir::rootPath());
   setModel(Model);
   for (int column = 1; column < Model->columnCount(); ++column) setColumnHidden(column, true);
@@ -19,10 +19,25 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   setIndentation(19);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
+  connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::SortSoon);
+  connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::SortSoon);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { listed_.insert(path); });
   const auto stopFollowing = [this] { following_ = false; };
   connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, stopFollowing);
+}
+
+void FolderTree::SortSoon() {
+  if (sortPending_) return;
+  sortPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    sortPending_ = false;
+    // A folder made since its parent was listed comes in at the end of it: this puts it in its place.
+    // (The model sorts only on a change of order, so the order changes and comes back.)
+    Model->sort(0, Qt::DescendingOrder);
+    Model->sort(0, Qt::AscendingOrder);
+    FollowSelection();
+  });
 }
 
 void FolderTree::FollowSelection() {
@@ -57,13 +72,16 @@ QString FolderTree::SelectedPath() const { return chosen_; }
 
 bool FolderTree::SelectFolder(const QString& path) {
   if (!QFileInfo(path).isDir()) return false;
-  const QModelIndex index = Model->index(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (!Model->index(cleanPath).isValid()) return false;
+  const QModelIndex index = Model->index(cleanPath);
   if (!index.isValid()) return false;
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
   setCurrentIndex(index);
   scrollTo(index, PositionAtCenter);
   following_ = true;
   chosen_ = QDir::toNativeSeparators(Model->filePath(index));
+  SortSoon();
   return true;
 }
 

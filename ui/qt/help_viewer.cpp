@@ -1,4 +1,4 @@
-#include "ui/window/help_viewer.h"
+#include "ui/qt/help_viewer.h"
 
 #include <QTextBrowser>
 #include <QUrl>

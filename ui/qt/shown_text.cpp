@@ -1,6 +1,6 @@
-#include "ui/window/shown_text.h"
+#include "ui/qt/shown_text.h"
 
-#include "ui/window/typed_length_limit.h"
+#include "ui/qt/typed_length_limit.h"
 
 namespace vantelor {
 

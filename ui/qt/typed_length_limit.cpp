@@ -1,4 +1,4 @@
-#include "ui/window/typed_length_limit.h"
+#include "ui/qt/typed_length_limit.h"
 
 namespace vantelor {
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/bitmap.h"
+#include "ui/model/preview_picture.h"
 
 namespace vantelor {
 
@@ -16,8 +16,8 @@ class PreviewImage : public QWidget {
 
   // Paints the whole visible preview grey, keeping its size.
   void Clear();
-  // Takes this size, top-left corner fixed, and draws the frame scaled into it.
-  void Show(const Bitmap& frame, int width, int height);
+  // Takes the picture's size, top-left corner fixed, and paints it.
+  void Show(const PreviewPicture& picture);
 
   const QImage& Picture() const { return picture_; }
 

@@ -3,7 +3,7 @@
 // console window closed with 129 (SIGHUP, the terminal gone), log-off and shutdown with 143 (SIGTERM).
 #include <windows.h>
 
-#include "cli/signal_cleanup.h"
+#include "platform/signal_cleanup.h"
 #include "platform/temporary_registry.h"
 
 namespace vantelor {

@@ -1,4 +1,4 @@
-#include "ui/window/radio_group.h"
+#include "ui/qt/radio_group.h"
 
 #include <algorithm>
 

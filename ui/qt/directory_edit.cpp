@@ -1,11 +1,11 @@
-#include "ui/window/directory_edit.h"
+#include "ui/qt/directory_edit.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
 #include <QResizeEvent>
 
-#include "ui/window/shown_text.h"
+#include "ui/qt/shown_text.h"
 
 namespace vantelor {
 
@@ -24,8 +24,11 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   menu->addAction(serFile);
   Button->setMenu(menu);
   Button->setPopupMode(QToolButton::DelayedPopup);
-  Button->addAction(serFile);
-  Button->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A right click shows the same menu. (The button's own actions hold the menu's entry as well, so a
+  // menu made of them would show the choice twice.)
+  Button->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Button, &QToolButton::customContextMenuRequested, menu,
+          [this, menu](const QPoint& at) { menu->exec(Button->mapToGlobal(at)); });
 }
 
 void DirectoryEdit::SetText(const QString& text) { SetTextShowingItsStart(*Edit, text); }

@@ -1,7 +1,9 @@
-#include "ui/window/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,21 +16,16 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QUrl>
+#include <QAbstractButton>
+#include <QMetaObject>
 #include <cstdio>
-#include <vector>
+#include <initializer_list>
 
-#include "engine/conversion_run.h"
-#include "engine/film_scan.h"
-#include "engine/path_text.h"
-#include "frames/frame_loader.h"
-#include "platform/errors.h"
-#include "settings/settings_options.h"
-#include "ui/window/app_texts.h"
-#include "ui/window/dialog_boxes.h"
-#include "ui/window/help_file.h"
-#include "ui/window/help_viewer.h"
-#include "ui/window/shown_text.h"
-#include "ui/window/typed_length_limit.h"
+#include "ui/model/app_texts.h"
+#include "ui/qt/dialog_boxes.h"
+#include "ui/qt/help_viewer.h"
+#include "ui/qt/shown_text.h"
+#include "ui/qt/typed_length_limit.h"
 
 namespace vantelor {
 namespace {
@@ -38,6 +35,9 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
+constexpr QSize kWindowSize{639, 480};
+constexpr QRect kTreePlace{8, 248, 273, 201};
+constexpr QRect kPreviewPlace{304, 208, 320, 240};
 // Seconds as typed: digits with "," or "." before the fraction.
 constexpr const char* kSecondsPattern = "[0-9]*([.,][0-9]*)?";
 
@@ -68,7 +68,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
   return label;
 }
 
-void SetBoxColour(QWidget* box, bool windowColour) {
+void PaintBox(QWidget* box, bool windowColour) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, windowColour ? TForm1::WindowColour() : TForm1::ButtonFaceColour());
   box->setPalette(palette);
@@ -84,23 +84,24 @@ QString ShortDateFormat() {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-DateTime DateTimeOf(const QDate& date, const QTime& time) {
-  return EncodeDateTime({date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec()});
-}
 
 }  // namespace
 
-TForm1::TForm1(StartOptions options, QWidget* parent) : QWidget(parent), store_(std::move(options.Store)) {
+TForm1::TForm1(StartOptions options, QWidget* parent)
+    : QWidget(parent), model_(*this, std::move(options.Store)) {
   setObjectName("Form1");
   setWindowTitle("Conversion QuickCam version 1.3");
   setWindowIcon(QIcon(":/icons/vantelor.png"));
   setFont(SansFont(kFontPixels, false));
-  resize(639, 480);
+  // The design's size is the smallest that shows every control; a larger window grows the tree and
+  // the preview.
+  setMinimumSize(kWindowSize);
+  resize(kWindowSize);
   CreateControls();
-  // The design-time values are the conversion's defaults.
-  ControlsFromOptions(ConversionOptions{}, settings_);
   SetTabOrder();
-  FormCreate(options);
+  model_.Start(options.FilmFolder);
+  // The tree shows the chosen folder from the first moment, not the root while it loads.
+  DirectoryListBox1->LoadUpToSelection();
 }
 
 TForm1::~TForm1() = default;
@@ -161,7 +162,7 @@ void TForm1::CreateControls() {
   Edit2 = Place(new QLineEdit(this), "Edit2", 304, 166, 321, 21);
   Edit2->setReadOnly(true);
   Edit2->setFocusPolicy(Qt::NoFocus);
-  SetBoxColour(Edit2, false);
+  PaintBox(Edit2, false);
   ProgressBar1 = Place(new QProgressBar(this), "ProgressBar1", 304, 192, 321, 13);
   ProgressBar1->setMinimum(0);
   ProgressBar1->setTextVisible(false);
@@ -172,11 +173,11 @@ void TForm1::CreateControls() {
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(ShortDateFormat());
   DateTimePicker1->setEnabled(false);
-  SetBoxColour(DateTimePicker1, false);
+  PaintBox(DateTimePicker1, false);
   DateTimePicker2 = Place(new QTimeEdit(this), "DateTimePicker2", 216, 190, 73, 21);
   DateTimePicker2->setDisplayFormat("HH:mm:ss");
   DateTimePicker2->setEnabled(false);
-  SetBoxColour(DateTimePicker2, false);
+  PaintBox(DateTimePicker2, false);
 
   Label3 = MakeLabel(this, "Label3", "Répertoire de sortie", 8, 220, 140, 16);
   SpeedButton1 = Place(new QToolButton(this), "SpeedButton1", 168, 214, 26, 26);
@@ -194,86 +195,94 @@ void TForm1::CreateControls() {
   Edit12 = Place(new QLineEdit(this), "Edit12", 180, 454, 49, 21);
   Edit12->setValidator(new QRegularExpressionValidator(QRegularExpression(kSecondsPattern), Edit12));
   Edit12->setEnabled(false);
-  SetBoxColour(Edit12, false);
+  PaintBox(Edit12, false);
   Label12 = MakeLabel(this, "Label12", "Intervalle (s)", 236, 456, 82, 16);
   Edit13 = Place(new QLineEdit(this), "Edit13", 320, 454, 57, 21);
   Edit13->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QString("(1/)?") + kSecondsPattern), Edit13));
   Edit13->setEnabled(false);
-  SetBoxColour(Edit13, false);
+  PaintBox(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-  connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
-  connect(CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox3Click);
-  connect(CheckBox4, &QCheckBox::clicked, this, &TForm1::CheckBox4Click);
-  connect(CheckBox5, &QCheckBox::clicked, this, &TForm1::CheckBox5Click);
-  connect(CheckBox6, &QCheckBox::clicked, this, &TForm1::CheckBox6Click);
-  connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
-  connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
+  // Each click goes to the model, after the widget's own change of state.
+  for (const auto& [control, widget] : std::initializer_list<std::pair<Control, QAbstractButton*>>{
+           {Control::Button1, Button1},           {Control::Button2, Button2},
+           {Control::Button3, Button3},           {Control::SpeedButton1, SpeedButton1},
+           {Control::SpeedButton2, SpeedButton2}, {Control::CheckBox1, CheckBox1},
+           {Control::CheckBox2, CheckBox2},       {Control::CheckBox3, CheckBox3},
+           {Control::CheckBox4, CheckBox4},       {Control::CheckBox5, CheckBox5},
+           {Control::CheckBox6, CheckBox6},       {Control::CheckBox7, CheckBox7},
+           {Control::RadioButton1, RadioButton1}, {Control::RadioButton2, RadioButton2}}) {
+    connect(widget, &QAbstractButton::clicked, this, [this, c = control] { model_.Clicked(c); });
+  }
+
+  widgets_ = {{Control::Button1, Button1},
+              {Control::Button3, Button3},
+              {Control::SpeedButton2, SpeedButton2},
+              {Control::Button2, Button2},
+              {Control::CheckBox1, CheckBox1},
+              {Control::CheckBox2, CheckBox2},
+              {Control::RadioButton1, RadioButton1},
+              {Control::RadioButton2, RadioButton2},
+              {Control::RadioGroup1, RadioGroup1},
+              {Control::Edit4, Edit4},
+              {Control::Edit5, Edit5},
+              {Control::Edit6, Edit6},
+              {Control::Edit7, Edit7},
+              {Control::Edit3, Edit3},
+              {Control::DirectoryEdit1, DirectoryEdit1},
+              {Control::Edit9, Edit9},
+              {Control::CheckBox3, CheckBox3},
+              {Control::Edit8, Edit8},
+              {Control::CheckBox4, CheckBox4},
+              {Control::Edit11, Edit11},
+              {Control::Edit2, Edit2},
+              {Control::ProgressBar1, ProgressBar1},
+              {Control::CheckBox5, CheckBox5},
+              {Control::DateTimePicker1, DateTimePicker1},
+              {Control::DateTimePicker2, DateTimePicker2},
+              {Control::SpeedButton1, SpeedButton1},
+              {Control::Image1, Image1},
+              {Control::DirectoryListBox1, DirectoryListBox1},
+              {Control::CheckBox6, CheckBox6},
+              {Control::Edit12, Edit12},
+              {Control::Edit13, Edit13},
+              {Control::CheckBox7, CheckBox7}};
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceGrowingControls();
+}
+
+void TForm1::PlaceGrowingControls() {
+  if (band_.empty()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7}) {
+      band_.emplace_back(w, w->y());
+    }
+  }
+  const int wider = std::max(0, width() - kWindowSize.width());
+  const int taller = std::max(0, height() - kWindowSize.height());
+  DirectoryListBox1->setGeometry(kTreePlace.adjusted(0, 0, 0, taller));
+  for (const auto& [w, top] : band_) w->move(w->x(), top + taller);
+  // The frame keeps its proportions in the larger room.
+  const double scale = std::min(static_cast<double>(kPreviewPlace.width() + wider) / kPreviewPlace.width(),
+                                static_cast<double>(kPreviewPlace.height() + taller) / kPreviewPlace.height());
+  Image1->resize(static_cast<int>(previewBase_.width() * scale + 0.5), static_cast<int>(previewBase_.height() * scale + 0.5));
 }
 
 void TForm1::SetTabOrder() {
-  const QWidget* const order[] = {Button1,   Button3,         Button2,         CheckBox1,        CheckBox2,
-                                  RadioButton1, RadioButton2, RadioGroup1->Item(0), RadioGroup1->Item(1),
-                                  RadioGroup1->Item(2), Edit4, Edit5, Edit6, Edit7, Edit3, DirectoryEdit1->Edit,
-                                  Edit9, Edit8, CheckBox4, Edit11, CheckBox3, DateTimePicker1, DateTimePicker2,
-                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7};
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+  QList<QWidget*> order;
+  for (const Control control : TabOrder()) {
+    if (control == Control::RadioGroup1) {
+      for (int i = 0; i < RadioGroup1->Count(); ++i) order << RadioGroup1->Item(i);
+    } else if (control == Control::DirectoryEdit1) {
+      order << DirectoryEdit1->Edit;
+    } else {
+      order << WidgetOf(control);
+    }
   }
-}
-
-void TForm1::FormCreate(const StartOptions& options) {
-  StartDir = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-  HelpFile = AddBackslash(StartDir) + "vantelor.hlp";
-
-  // A failure in one step is shown once the window is up; the others run all the same, since every
-  // command relies on them.
-  std::vector<std::string>& startErrors = startErrors_;
-  std::string storedOutputFolder;
-  try {
-    storedOutputFolder = store_.Load(settings_);
-  } catch (const UnreadSettings& unread) {
-    // The values that could be read are in; the folder too.
-    storedOutputFolder = unread.OutputFolder;
-    startErrors.push_back(unread.what());
-  } catch (const Error& error) {
-    startErrors.push_back(error.what());
-  }
-  if (!options.FilmFolder.empty()) DirectoryEdit1->SetText(Q(options.FilmFolder));
-  UpdateFitsControls();
-  const bool widthEnabled = CheckBox4->isChecked() && !CheckBox3->isChecked();
-  Edit11->setEnabled(widthEnabled);
-  SetBoxColour(Edit11, widthEnabled);
-
-  frame_ = FrameState{};
-  ClearPreview();
-  try {
-    const ConversionOptions current = Options();
-    ScanFilm(current, frame_, runHost_)->ShowFirstFrame(frame_, current.ColourMode, runHost_);
-  } catch (const Error& error) {
-    startErrors.push_back(error.what());
-  }
-
-  if (storedOutputFolder.empty() || !DirectoryListBox1->SelectFolder(Q(storedOutputFolder))) {
-    DirectoryListBox1->SelectFolder(QDir::currentPath());
-  }
-  // The tree shows the chosen folder from the first moment, not the root while it loads.
-  DirectoryListBox1->LoadUpToSelection();
-
-  const DateTime local = EncodeDateTime(LocalNow());
-  UtOffset = EncodeDateTime(UtcNow()) - local;
-  const CivilTime dateNow = DecodeDateTime(EncodeDateTime(LocalNow()) + UtOffset);
-  DateTimePicker1->setDate(QDate(dateNow.Year, dateNow.Month, dateNow.Day));
-  const CivilTime timeNow = DecodeDateTime(EncodeDateTime(LocalNow()) + UtOffset);
-  DateTimePicker2->setTime(QTime(timeNow.Hour, timeNow.Minute, timeNow.Second, timeNow.Millisecond));
-
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -281,176 +290,93 @@ void TForm1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   // Once the window is placed and drawn, so that the boxes open over it.
-  QTimer::singleShot(0, this, &TForm1::ShowStartErrors);
-}
-
-void TForm1::ShowStartErrors() {
-  const std::vector<std::string> errors = std::move(startErrors_);
-  startErrors_.clear();
-  for (const std::string& message : errors) ShowError(message);
-}
-
-void TForm1::FormClose() {
-  try {
-    store_.Save(settings_);
-  } catch (const Error& error) {
-    // The window closes all the same; what could not be stored is lost.
-    ShowError(error.what());
-  }
-  frame_.CurrentFrame.Clear();
+  QTimer::singleShot(0, this, [this] { model_.ShowStartErrors(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    // The run ends first; the window closes then.
-    closePending_ = true;
+  // During a run the window closes when it ends.
+  if (!model_.CloseRequested()) {
     event->ignore();
     return;
   }
-  FormClose();
   event->accept();
 }
 
-ConversionOptions TForm1::Options() const {
-  ConversionOptions options;
-  OptionsFromControls(settings_, options);
-  options.ManualDate = DateTimeOf(DateTimePicker1->date(), QTime(0, 0));
-  options.ManualTime = DateTimeOf(QDate(1899, 12, 30), DateTimePicker2->time());
-  return options;
-}
-
-void TForm1::Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const Error& error) {
-    ShowError(error.what());
-  } catch (const std::exception& error) {
-    // Not one of ours (memory exhausted, a fault of the program): still no crash.
-    ShowError(error.what());
-  }
-}
-
-// --- Commands -------------------------------------------------------------------------------------
-
-void TForm1::RunFilm() {
-  CheckRunSettings(settings_);
-  RunConversion(Options(), frame_, runHost_, writers_);
-}
-
-void TForm1::Button1Click() {
-  if (running_) return;
-  running_ = true;
-  // Until the end of the run the window takes no input: what the user clicks or types meanwhile is
-  // dropped, not kept for later.
-  qApp->installEventFilter(this);
-  Guarded([this] { RunFilm(); });
-  qApp->removeEventFilter(this);
-  running_ = false;
-  if (closePending_) {
-    closePending_ = false;
-    close();
-  }
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Until the end of the run the window takes no input: what the user clicks or types meanwhile is
+  // dropped, not kept for later; "Arrêter" (the "Conversion" button), "Sortie" and Esc stop the run.
   if (running_ && event->isInputEvent() && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
+    // Only while the run goes on: a click that comes after its end is no stop, and no new run.
+    const bool stopping = model_.Running();
+    if (stopping && (watched == Button1 || watched == Button2)) return QWidget::eventFilter(watched, event);
+    if (stopping && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      model_.EscapePressed();
+    }
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::Button2Click() { close(); }
+// --- The view's controls --------------------------------------------------------------------------
 
-void TForm1::Button3Click() {
-  Guarded([this] {
-    const ConversionOptions options = Options();
-    ScanFilm(options, frame_, runHost_)->ShowFirstFrame(frame_, options.ColourMode, runHost_);
-  });
+QWidget* TForm1::WidgetOf(Control control) const { return widgets_.at(control); }
+
+QLineEdit* TForm1::EditOf(Control control) const {
+  if (control == Control::DirectoryEdit1) return DirectoryEdit1->Edit;
+  return qobject_cast<QLineEdit*>(WidgetOf(control));
 }
 
-void TForm1::SpeedButton1Click() {
-  const std::optional<QString> name = AskNewFolderName();
-  if (!name) return;
-  const QString path = DirectoryListBox1->SelectedPath() + QDir::separator() + *name;
-  if (!QDir().mkdir(path)) {
-    ShowWarning("Impossible de créer le répertoire");
-    return;
-  }
-  DirectoryListBox1->SelectFolder(path);
+std::string TForm1::Text(Control control) const {
+  const QLineEdit* edit = EditOf(control);
+  return edit == nullptr ? std::string() : edit->text().toStdString();
 }
 
-void TForm1::SpeedButton2Click() {
-  const QString path = FindHelpFile(Q(StartDir), QCoreApplication::applicationDirPath());
-  if (path.isEmpty()) {
-    ShowMessage("Fichier d'aide introuvable : " + HelpFile);
-    return;
-  }
-  // The guide is HTML; the viewer cannot show the old help file, the desktop may.
-  if (!OpenHelp(path) && path.endsWith(".html")) ShowHelpViewer(path);
+void TForm1::SetText(Control control, const std::string& text) {
+  if (QLineEdit* edit = EditOf(control)) SetTextShowingItsStart(*edit, Q(text));
+  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->setText(Q(text));
 }
 
-void TForm1::ShowHelpViewer(const QString& path) {
-  auto* viewer = new HelpViewer(path, this);
-  viewer->setAttribute(Qt::WA_DeleteOnClose);
-  viewer->show();
+bool TForm1::Checked(Control control) const {
+  const auto* button = qobject_cast<const QAbstractButton*>(WidgetOf(control));
+  return button != nullptr && button->isChecked();
 }
 
-// --- Rules ----------------------------------------------------------------------------------------
-
-void TForm1::CheckBox1Click() { UpdateFitsControls(); }
-void TForm1::CheckBox2Click() { UpdateFitsControls(); }
-
-void TForm1::UpdateFitsControls() {
-  const bool fits = CheckBox2->isChecked();
-  for (QLineEdit* edit : {Edit4, Edit5, Edit6, Edit7}) {
-    edit->setReadOnly(!fits);
-    SetBoxColour(edit, fits);
-  }
-  RadioButton1->setEnabled(fits);
-  RadioButton2->setEnabled(fits);
+void TForm1::SetChecked(Control control, bool checked) {
+  auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control));
+  if (button == nullptr) return;
+  const QSignalBlocker blocker(button);
+  button->setChecked(checked);
 }
 
-void TForm1::CheckBox3Click() {
-  const bool keep = CheckBox3->isChecked();
-  const bool fixed = CheckBox4->isChecked();
-  Edit8->setEnabled(!keep);
-  Edit11->setEnabled(!keep && fixed);
-  CheckBox4->setEnabled(!keep);
-  SetBoxColour(Edit11, Edit11->isEnabled());
-  SetBoxColour(Edit8, Edit8->isEnabled());
+void TForm1::SetEnabled(Control control, bool enabled) { WidgetOf(control)->setEnabled(enabled); }
+
+void TForm1::SetReadOnly(Control control, bool readOnly) {
+  if (QLineEdit* edit = EditOf(control)) edit->setReadOnly(readOnly);
 }
 
-void TForm1::CheckBox4Click() {
-  const bool fixed = CheckBox4->isChecked();
-  Edit11->setEnabled(fixed);
-  SetBoxColour(Edit11, fixed);
+void TForm1::SetBoxColour(Control control, bool windowColour) { PaintBox(WidgetOf(control), windowColour); }
+
+int TForm1::ColourIndex() const { return RadioGroup1->ItemIndex(); }
+void TForm1::SetColourIndex(int index) { RadioGroup1->SetItemIndex(index); }
+
+DateTime TForm1::PickedDate() const {
+  const QDate date = DateTimePicker1->date();
+  return EncodeDateTime({date.year(), date.month(), date.day(), 0, 0, 0, 0});
 }
 
-void TForm1::CheckBox5Click() {
-  const bool manual = CheckBox5->isChecked();
-  for (QWidget* picker : {static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2),
-                          static_cast<QWidget*>(Edit13)}) {
-    picker->setEnabled(manual);
-    SetBoxColour(picker, manual);
-  }
+DateTime TForm1::PickedTime() const {
+  const QTime time = DateTimePicker2->time();
+  return EncodeDateTime({1899, 12, 30, time.hour(), time.minute(), time.second(), time.msec()});
 }
 
-void TForm1::CheckBox6Click() {
-  const bool precise = CheckBox6->isChecked();
-  Edit12->setEnabled(precise);
-  SetBoxColour(Edit12, precise);
+void TForm1::SetPickers(const CivilTime& date, const CivilTime& time) {
+  DateTimePicker1->setDate(QDate(date.Year, date.Month, date.Day));
+  DateTimePicker2->setTime(QTime(time.Hour, time.Minute, time.Second, time.Millisecond));
 }
 
-void TForm1::RadioButton1Click() {
-  const QSignalBlocker blocker(RadioButton2);
-  RadioButton2->setChecked(!RadioButton1->isChecked());
-}
-
-void TForm1::RadioButton2Click() {
-  const QSignalBlocker blocker(RadioButton1);
-  RadioButton1->setChecked(!RadioButton2->isChecked());
-}
+std::string TForm1::SelectedFolder() const { return DirectoryListBox1->SelectedPath().toStdString(); }
+bool TForm1::SelectFolder(const std::string& path) { return DirectoryListBox1->SelectFolder(Q(path)); }
 
 // --- What the run shows ---------------------------------------------------------------------------
 
@@ -464,15 +390,43 @@ void TForm1::SetProgressMax(int maximum) {
 }
 void TForm1::SetProgressPosition(int position) { ProgressBar1->setValue(position); }
 void TForm1::ClearPreview() { Image1->Clear(); }
-void TForm1::ShowPreview(const Bitmap& frame, int width, int height) { Image1->Show(frame, width, height); }
+void TForm1::ShowPreview(const PreviewPicture& picture) {
+  Image1->Show(picture);
+  previewBase_ = QSize(picture.Width, picture.Height);
+  PlaceGrowingControls();
+}
 
 void TForm1::RepaintNow() {
   Edit2->repaint();
   Image1->repaint();
   ProgressBar1->repaint();
-  // The user's input is let through to be dropped (see eventFilter), so that none waits for the end.
-  QCoreApplication::processEvents();
 }
+
+// --- The window -----------------------------------------------------------------------------------
+
+// A queued call: from the run's thread it waits in the window's event queue, and from the window's
+// thread it comes after what the window is doing now.
+void TForm1::Post(std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); }
+
+void TForm1::RunStateChanged(bool running) {
+  if (running) {
+    running_ = true;
+    qApp->installEventFilter(this);
+    return;
+  }
+  // Input that came during the run may still wait in the queue behind its end: it is dropped too, and
+  // what comes after the end is taken.
+  Post([this] {
+    if (model_.Running()) return;
+    running_ = false;
+    qApp->removeEventFilter(this);
+    emit RunEnded();
+  });
+}
+
+std::string TForm1::ProgramFolder() const { return QCoreApplication::applicationDirPath().toStdString(); }
+
+// --- Boxes ----------------------------------------------------------------------------------------
 
 void TForm1::ShowMessage(const std::string& text) {
   if (Unattended) {
@@ -537,8 +491,18 @@ void TForm1::ShowError(const std::string& message) {
   box.exec();
 }
 
+std::optional<std::string> TForm1::AskFolderName() {
+  const std::optional<QString> name = AskNewFolderName();
+  if (!name) return std::nullopt;
+  return name->toStdString();
+}
+
 bool TForm1::OpenHelp(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
-std::string TForm1::OutputFolder() const { return DirectoryListBox1->SelectedPath().toStdString(); }
+void TForm1::ShowHelpViewer(const QString& path) {
+  auto* viewer = new HelpViewer(path, this);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
+}
 
 }  // namespace vantelor

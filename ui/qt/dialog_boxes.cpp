@@ -1,4 +1,4 @@
-#include "ui/window/dialog_boxes.h"
+#include "ui/qt/dialog_boxes.h"
 
 #include <QApplication>
 #include <QFontMetrics>
