@@ -35,9 +35,10 @@ SerWriter::SerWriter(std::string path, SerWriterSettings settings)
   header_.Colour = settings_.Colour;
   header_.LittleEndian = 0;
   header_.PixelDepthPerPlane = 8;
-  header_.Observer = ToWindows1252(settings_.Observer);
-  header_.Instrument = ToWindows1252(settings_.Instrument);
-  header_.Telescope = ToWindows1252(settings_.Telescope);
+  // The SER standard allows only printable ASCII in these fields: the FITS cards' transliteration.
+  header_.Observer = ToFitsAscii(settings_.Observer);
+  header_.Instrument = ToFitsAscii(settings_.Instrument);
+  header_.Telescope = ToFitsAscii(settings_.Telescope);
   // A place for the header; its sizes and count are known only at the end.
   const std::array<std::uint8_t, kSerHeaderSize> blank{};
   file_.Write(blank);

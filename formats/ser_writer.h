@@ -17,7 +17,7 @@ namespace vantelor {
 struct SerWriterSettings {
   // SerColour::Mono (8-bit samples) or SerColour::Rgb (8-bit red, green, blue, interleaved).
   SerColour Colour = SerColour::Mono;
-  // UTF-8; stored in Windows-1252, cut at 40 bytes.
+  // UTF-8; stored as printable ASCII (ToFitsAscii: "é" becomes "e", "ß" "ss"), cut at 40 bytes.
   std::string Observer;
   std::string Instrument;
   std::string Telescope;
