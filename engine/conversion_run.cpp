@@ -141,7 +141,7 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
+    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan);
     Continue = commit_.Commit(work.Pending);
     if (Continue) host_.SetProgressPosition(k + 1);
   }

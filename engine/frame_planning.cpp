@@ -31,6 +31,7 @@ FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTime
   const OutputName name = NameOutputs(frameName, options, runIndex);
   FramePlan plan;
   plan.ObsTime = obsTimeRule.ObsTime(runIndex - 1, recordedTime);
+  plan.ObsTicks = obsTimeRule.ObsTicks(runIndex - 1, recordedTime);
   const ObsTexts obs = ObsTextsFor(plan.ObsTime);
   plan.Base = AddBackslash(options.OutputFolder) + name.NamePart;
   plan.NumberText = name.NumberText;

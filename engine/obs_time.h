@@ -5,6 +5,7 @@
 
 #include "engine/conversion_options.h"
 #include "platform/date_time.h"
+#include "platform/ser_time.h"
 
 namespace vantelor {
 
@@ -23,6 +24,9 @@ class ObsTimeRule {
 
   // The observation moment in UT of frame `index` of the run, whose file was last written at `fileTime`.
   UnixNanos ObsTime(std::int64_t index, UnixNanos fileTime) const;
+  // The same moment as 100 ns ticks of a SER stamp: the exact time (the typed time plus an exact
+  // fraction of a second, or the file's time) rounded down to its tick, once.
+  SerTicks ObsTicks(std::int64_t index, UnixNanos fileTime) const;
 
  private:
   bool typed_ = false;

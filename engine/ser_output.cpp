@@ -62,10 +62,10 @@ std::string SerOutputPath(const ConversionOptions& options) {
   return AddBackslash(options.OutputFolder) + name + ".ser";
 }
 
-SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime) {
-  if (preciseTime) return SerTicksFromUnixNanoseconds(obsTime);
+SerTicks SerStampOf(const FramePlan& plan, bool preciseTime) {
+  if (preciseTime) return plan.ObsTicks;
   // The texts round to the millisecond, then drop the milliseconds.
-  const std::int64_t millis = RoundToMillis(obsTime);
+  const std::int64_t millis = RoundToMillis(plan.ObsTime);
   const std::int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
   return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000);
 }

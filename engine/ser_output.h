@@ -16,9 +16,9 @@ namespace vantelor {
 // its extension).
 std::string SerOutputPath(const ConversionOptions& options);
 
-// A frame's trailer stamp: its observation time to the tick with precise time, else the second that
-// the status line and the texts show.
-SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
+// A frame's trailer stamp: with precise time its observation time rounded down to its tick (the plan's
+// ObsTicks), else the second that the status line and the texts show.
+SerTicks SerStampOf(const FramePlan& plan, bool preciseTime);
 
 // The whole film in one SER file, beside the frames' own files. Asked about once, before the first
 // frame; built as a temporary and put under its name only when every frame of the film is in it, so
@@ -44,7 +44,7 @@ class RunSerOutput {
   SerFramePart Put(int k, const FrameState& frame) { return file_->PutFrame(k, frame); }
   // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
   // SER error (another size than the first frame's, a failed write).
-  void Add(const SerFramePart& part, UnixNanos obsTime) { file_->AddFrame(part, SerStampOf(obsTime, precise_)); }
+  void Add(const SerFramePart& part, const FramePlan& plan) { file_->AddFrame(part, SerStampOf(plan, precise_)); }
   // After the last frame: the trailer, the count, the commit. False when the run must end interrupted
   // (`never`, and a SER file appeared meanwhile under the name).
   bool Finish();

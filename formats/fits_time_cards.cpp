@@ -16,7 +16,13 @@ std::string WithComment(std::string card, std::string_view comment) {
   return card;
 }
 
-std::string IsoMillis(UnixNanos moment) { return FormatIsoMillis(CivilFromUnixMillis(RoundToMillis(moment))); }
+std::int64_t CheckedAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw RangeError();
+  return sum;
+}
+
+std::string IsoMillis(std::int64_t millis) { return FormatIsoMillis(CivilFromUnixMillis(millis)); }
 
 // "KEYWORD =" and the real value right-justified so that it ends in column 30.
 std::string RealCard(std::string_view keyword, const std::string& value) {
@@ -30,16 +36,22 @@ std::string RealCard(std::string_view keyword, const std::string& value) {
 }  // namespace
 
 std::string PreciseDateObsCard(UnixNanos start) {
-  return WithComment(TextCard("DATE-OBS", IsoMillis(start)), "start of observation, UTC");
+  return WithComment(TextCard("DATE-OBS", IsoMillis(RoundToMillis(start))), "start of observation, UTC");
 }
 
 std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure) {
+  // Every later time is worked out from DATE-OBS and EXPTIME as written, so that a reader who adds
+  // them finds the other cards' values.
+  const std::int64_t dateObsMillis = RoundToMillis(start);
+  UnixNanos dateObs = 0;
+  if (__builtin_mul_overflow(dateObsMillis, kNanosPerMilli, &dateObs)) throw RangeError();
+  const std::int64_t exposureNanos = exposure ? NanosOf(*exposure) : 0;
+  const std::string exposureText = exposure ? DecimalSecondsText(*exposure) : std::string();
   std::vector<std::string> cards{WithComment(TextCard("TIMESYS", "UTC"), "time scale of the dates")};
   if (exposure) {
-    UnixNanos end = 0;
-    if (__builtin_add_overflow(start, NanosOf(*exposure), &end)) throw RangeError();
-    cards.push_back(WithComment(RealCard("EXPTIME", DecimalSecondsText(*exposure)), "[s] exposure time"));
-    cards.push_back(WithComment(TextCard("DATE-END", IsoMillis(end)), "end of observation, UTC"));
+    const UnixNanos end = CheckedAdd(dateObs, exposureNanos);
+    cards.push_back(WithComment(RealCard("EXPTIME", exposureText), "[s] exposure time"));
+    cards.push_back(WithComment(TextCard("DATE-END", IsoMillis(RoundToMillis(end))), "end of observation, UTC"));
   }
   cards.push_back(WithComment(TextCard("BUNIT", "adu"), "camera counts"));
   return cards;

@@ -14,7 +14,9 @@ namespace vantelor {
 std::string PreciseDateObsCard(UnixNanos start);
 
 // The cards that follow the header's own: TIMESYS = 'UTC'; with an exposure, EXPTIME in seconds and
-// DATE-END = start + exposure to the millisecond; then BUNIT = 'adu'.
+// DATE-END; then BUNIT = 'adu'. DATE-END is DATE-OBS as written (to the millisecond) plus EXPTIME as
+// written, rounded to the millisecond (halves to the even value), so that a reader who adds the two
+// finds it.
 std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure);
 
 }  // namespace vantelor

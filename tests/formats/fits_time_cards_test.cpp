@@ -29,14 +29,28 @@ TEST(FitsTimeCardsTest, CardsFollowInTheirOrderWithValuesInFixedFormat) {
                                       "BUNIT   = 'adu'                / camera counts"}));
 }
 
-TEST(FitsTimeCardsTest, EndIsTheUnroundedStartPlusTheExposure) {
-  // 12.3456 + 0.0004 s is 12.346 exactly, 12.3456 + 1/30 s is 12.37893 s.
+TEST(FitsTimeCardsTest, EndIsDateObsAsWrittenPlusExptimeAsWritten) {
+  // DATE-OBS 12.346: + 0.0004 s is 12.3464, + 0.033333333 s is 12.379333.
   const auto endCard = [](const RationalSeconds& exposure) { return PreciseTimeCards(kStart, exposure)[2]; };
   EXPECT_EQ(endCard({1, 2500}), "DATE-END= '2001-03-04T21:05:12.346' / end of observation, UTC");
   EXPECT_EQ(endCard({1, 30}), "DATE-END= '2001-03-04T21:05:12.379' / end of observation, UTC");
   EXPECT_EQ(PreciseTimeCards(kStart, RationalSeconds{1, 30})[1], "EXPTIME =          0.033333333 / [s] exposure time");
   EXPECT_EQ(PreciseTimeCards(kStart, RationalSeconds{120, 1})[1], "EXPTIME =                120.0 / [s] exposure time");
   EXPECT_EQ(endCard({3600, 1}), "DATE-END= '2001-03-04T22:05:12.346' / end of observation, UTC");
+  // A start half a millisecond before the second: DATE-OBS 13.000 and EXPTIME 0.125 give 13.125, where
+  // the exact end (13.1245) rounded on its own would be 13.124.
+  const std::vector<std::string> half = PreciseTimeCards(983739912'999'500'000, RationalSeconds{1, 8});
+  EXPECT_EQ(PreciseDateObsCard(983739912'999'500'000), "DATE-OBS= '2001-03-04T21:05:13.000' / start of observation, UTC");
+  EXPECT_EQ(half[1], "EXPTIME =                0.125 / [s] exposure time");
+  EXPECT_EQ(half[2], "DATE-END= '2001-03-04T21:05:13.125' / end of observation, UTC");
+  // A start on x.0015 s (DATE-OBS .002) and 0.125 s give .127, not the exact end's .126; a sum on a
+  // half millisecond rounds to the even one.
+  EXPECT_EQ(PreciseTimeCards(983739913'001'500'000, RationalSeconds{1, 8})[2],
+            "DATE-END= '2001-03-04T21:05:13.127' / end of observation, UTC");
+  EXPECT_EQ(PreciseTimeCards(983739913'000'000'000, RationalSeconds{5, 10000})[2],
+            "DATE-END= '2001-03-04T21:05:13.000' / end of observation, UTC");
+  EXPECT_EQ(PreciseTimeCards(983739913'001'000'000, RationalSeconds{5, 10000})[2],
+            "DATE-END= '2001-03-04T21:05:13.002' / end of observation, UTC");
 }
 
 TEST(FitsTimeCardsTest, EveryCardFitsItsEightyColumns) {
