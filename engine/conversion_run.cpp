@@ -24,6 +24,7 @@ WriterSettings WriterSettingsOf(const ConversionOptions& options) {
                           options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
                           std::nullopt};
   if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
+  settings.Checksum = options.Checksum;
   return settings;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/fits_checksum.h"
 #include "formats/fits_header.h"
 #include "formats/fits_time_cards.h"
 #include "frames/samples.h"
@@ -90,6 +91,10 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   if (settings.PreciseTime) {
     for (const std::string& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) put(card);
   }
+  if (settings.Checksum) {
+    put(DataSumPlaceholderCard());
+    put(ChecksumPlaceholderCard());
+  }
   put("END      ");
   return header;
 }
@@ -126,6 +131,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
         BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : fullScale, mono ? kMonoMeaning : kMeanMeaning,
                     deep16));
   }
+  if (context.Settings.Checksum) dataSums_.resize(paths_.size());
   rowBytes_.assign(static_cast<std::size_t>(bytesPerSample_) * static_cast<std::size_t>(frame.FrameWidth), 0);
 }
 
@@ -142,7 +148,10 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
     const std::span<const Sample> row = samples.Layer(static_cast<int>(i));
     if (bytesPerSample_ == 1) {
       outputs_[i].Put(row);
-    } else if (samples.IsDeep()) {
+      if (!dataSums_.empty()) dataSums_[i].Add(row);
+      continue;
+    }
+    if (samples.IsDeep()) {
       std::uint8_t* const out = rowBytes_.data();
       const DeepSample* const in = samples.DeepLayer(static_cast<int>(i)).data();
       const std::size_t width = row.size();
@@ -157,6 +166,7 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
       for (std::size_t c = 0; c < width; ++c) StoreBigEndian16(out + 2 * c, in[c]);
       outputs_[i].Put(rowBytes_);
     }
+    if (!dataSums_.empty()) dataSums_[i].Add(rowBytes_);
   }
   dataBytes_ += rowBytes_.size();
 }
@@ -166,9 +176,14 @@ std::vector<OutputFile> FitsFiles::Finish() {
   const std::size_t padding = (kFitsBlockSize - dataBytes_ % kFitsBlockSize) % kFitsBlockSize;
   std::vector<OutputFile> files;
   files.reserve(outputs_.size());
-  for (BufferedOutput& output : outputs_) {
-    output.PutZeros(padding);
-    files.push_back(output.Finish());
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    outputs_[i].PutZeros(padding);
+    files.push_back(outputs_[i].Finish());
+    // The zero fill adds nothing to the data's sum; the header goes again over its first copy.
+    if (!dataSums_.empty()) {
+      StampChecksums(headers_[i].Bytes, dataSums_[i].Value());
+      files.back().WriteAt(0, headers_[i].Bytes);
+    }
   }
   return files;
 }

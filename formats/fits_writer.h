@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/buffered_output.h"
+#include "formats/fits_checksum.h"
 #include "formats/fits_header.h"
 #include "formats/frame_plan.h"
 #include "formats/sample_rows.h"
@@ -30,6 +31,8 @@ class FitsFiles {
   int bytesPerSample_;
   std::size_t dataBytes_ = 0;
   std::vector<std::uint8_t> rowBytes_;
+  // With checksums: each file's data sum, its CHECKSUM and DATASUM written into its header at the end.
+  std::vector<FitsSum> dataSums_;
 };
 
 }  // namespace vantelor

@@ -72,6 +72,7 @@ class StoredSettings : public SettingsControls {
   bool NomFixe = false;
   bool HeurePrecise = false;
   bool FormatSER = false;
+  bool SommeControle = false;
   int Couleur = 0;
 };
 

@@ -63,6 +63,8 @@ constexpr SettingRow kRows[] = {
          "Intervalle entre deux images, en secondes, pour la Date-Obs saisie (1/N : N images par seconde)"),
     Box("FormatSER", 21, "CheckBox7", SettingBox::FormatSER, &S::FormatSER, &O::SerOutput, "--ser",
         "Format SER : tout le film dans un seul fichier"),
+    Box("SommeControle", 22, "CheckBox8", SettingBox::SommeControle, &S::SommeControle, &O::Checksum, "--checksum",
+        "Sommes de contrôle des fichiers FITS : cartes CHECKSUM et DATASUM"),
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);

@@ -202,6 +202,7 @@ void TForm1::CreateControls() {
   Edit13->setEnabled(false);
   SetBoxColour(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
+  CheckBox8 = Place(new QCheckBox("sommes de contrôle", this), "CheckBox8", 480, 456, 150, 17);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -223,7 +224,8 @@ void TForm1::SetTabOrder() {
                                   RadioButton1, RadioButton2, RadioGroup1->Item(0), RadioGroup1->Item(1),
                                   RadioGroup1->Item(2), Edit4, Edit5, Edit6, Edit7, Edit3, DirectoryEdit1->Edit,
                                   Edit9, Edit8, CheckBox4, Edit11, CheckBox3, DateTimePicker1, DateTimePicker2,
-                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7};
+                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7,
+                                  CheckBox8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }

@@ -99,6 +99,7 @@ class TForm1 : public QWidget {
   QLabel* Label12;
   QLineEdit* Edit13;
   QCheckBox* CheckBox7;
+  QCheckBox* CheckBox8;
 
   // Values set at start-up.
   std::string StartDir;
