@@ -16,7 +16,7 @@ class DryRunSerFilm : public SerFilmFile {
   DryRunSerFilm(std::FILE* out, std::string path, bool keepsExisting)
       : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
   SerFramePart PutFrame(std::int64_t, const FrameState& frame) override {
-    return {frame.FrameWidth, frame.FrameHeight, nullptr};
+    return {frame.FrameWidth, frame.FrameHeight, 8, nullptr};
   }
   void AddFrame(const SerFramePart&, SerTicks) override {}
   bool Commit(CommitMode) override {

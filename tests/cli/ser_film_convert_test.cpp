@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/ser_file.h"
 #include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
@@ -11,6 +12,7 @@
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
 #include "tests/support/ser_bytes.h"
+#include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -78,6 +80,71 @@ TEST_F(SerFilmConvertTest, ConvertsEveryFrameWithItsStampAndFullSamples) {
   EXPECT_EQ(fits.Cards.at("BZERO"), "32768");
   EXPECT_EQ(fits.Cards.at("DATAMAX"), "65535");
   EXPECT_EQ(testing::FitsVerifyProblems(out_ / "i3.fit"), "");
+}
+
+// A deep film written as SER keeps its depth and its samples whole: a 16-bit mono film in mode mean, a
+// 12-bit RGB film in mode rgb. Mode mono takes the 64 levels, 8 bits. Siril reads the samples back.
+TEST_F(SerFilmConvertTest, DeepFilmsKeepTheirDepthInTheSerFile) {
+  SerSpec rgb;
+  rgb.ColorId = 100;
+  rgb.Depth = 12;
+  rgb.Width = 2;
+  rgb.Height = 2;
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < 12; ++i) samples.push_back(static_cast<std::uint16_t>((k * 1031 + i * 331) % 4096));
+    rgb.Frames.push_back(samples);
+    rgb.Trailer.push_back(kT0 + k * kSecond);
+  }
+  struct Case {
+    const char* Name;
+    SerSpec Film;
+    const char* Mode;
+    int Depth;
+  };
+  const Case cases[] = {{"mono16", Mono16(3, 2, 3, true), "mean", 16}, {"rgb12", rgb, "rgb", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string film = film_ / (std::string(c.Name) + ".ser");
+    testing::WriteFileBytes(film, testing::EncodeSer(c.Film));
+    const ChildResult r = Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", c.Mode, "--output-prefix", "out"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    SerFile ser(out_ / "out.ser");
+    EXPECT_EQ(ser.Header().PixelDepthPerPlane, c.Depth);
+    EXPECT_EQ(ser.Header().LittleEndian, 0);
+    ASSERT_EQ(ser.FrameCount(), static_cast<std::int32_t>(c.Film.Frames.size()));
+    SerFrame frame;
+    for (std::int32_t k = 0; k < ser.FrameCount(); ++k) {
+      ser.ReadFrame(k, frame);
+      std::vector<std::uint16_t> samples;
+      for (std::int32_t y = 0; y < frame.Height(); ++y) {
+        const auto row = frame.Row16(y);
+        samples.insert(samples.end(), row.begin(), row.end());
+      }
+      EXPECT_EQ(samples, c.Film.Frames[static_cast<std::size_t>(k)]) << k;
+    }
+    // Siril runs on the build machine only; ./test compares the Windows build's files with these.
+    if (!testing::kOnWindows && testing::SirilMissing().empty()) {
+      // Siril's first frame: plane by plane, the bottom row first.
+      const auto first = testing::SirilFirstFrame(out_ / "out.ser");
+      ASSERT_TRUE(first.has_value());
+      const std::vector<std::uint16_t>& in = c.Film.Frames[0];
+      const int planes = c.Film.ColorId == 100 ? 3 : 1;
+      const int width = c.Film.Width, height = c.Film.Height;
+      std::vector<int> expected;
+      for (int p = 0; p < planes; ++p) {
+        for (int y = height - 1; y >= 0; --y) {
+          for (int x = 0; x < width; ++x) expected.push_back(in[static_cast<std::size_t>((y * width + x) * planes + p)]);
+        }
+      }
+      EXPECT_EQ(first->Samples, expected);
+    }
+    fs::remove(out_ / "out.ser");
+  }
+  // Mode mono: the 64 levels of the 8-bit picture.
+  const std::string film = WriteFilm(Mono16(3, 2, 2, true));
+  ASSERT_EQ(Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", "mono"}).ExitCode, 0);
+  EXPECT_EQ(SerFile(out_ / "i.ser").Header().PixelDepthPerPlane, 8);
 }
 
 TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
