@@ -49,4 +49,9 @@ std::unique_ptr<SerFilmFile> DryRunWriters::OpenSerFilm(const std::string& path,
   return std::make_unique<DryRunSerFilm>(out_, path, keepsExisting_);
 }
 
+bool DryRunWriters::WriteTextFile(const std::string& path, const std::string&, CommitMode) {
+  ListFile(out_, path, keepsExisting_);
+  return true;
+}
+
 }  // namespace vantelor

@@ -29,6 +29,7 @@ struct ConversionOptions {
   DateTime ManualTime = 0;  // its time of day is the time in UT
   bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
   bool Checksum = false;      // CHECKSUM and DATASUM in every FITS file
+  bool Report = false;        // the capture report FILMSTEM.rapport.txt beside the outputs
   std::string ExposureText;   // exposure time in seconds, "" when not given
   std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
   bool SerOutput = false;     // the whole film as one SER file as well

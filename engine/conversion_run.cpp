@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_report.h"
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
@@ -72,7 +73,19 @@ class Run {
   }
   // After the last frame.
   void FinishSer() {
+    const bool serWritten = ser_ && ser_->Writing();
     if (Continue && ser_) Continue = ser_->Finish();
+    if (Continue && report_ && serWritten) report_->AddFile(SerOutputPath(options_));
+  }
+
+  // The capture report, asked for with its film's first frame; written last, once the run is complete.
+  void StartReport(const FrameState& first) {
+    if (!options_.Report) return;
+    report_.emplace(options_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
+                    first.FrameWidth, first.FrameHeight);
+  }
+  void FinishReport() {
+    if (Continue && report_) report_->Write(writers_, commit_.ModeOfCommit());
   }
 
   void OnThisThread(FrameState& frame) {
@@ -144,6 +157,7 @@ class Run {
   void Finish(int k, FrameWork& work) {
     if (ser_->Writing()) ser_->Add(work.Ser, work.Plan);
     Continue = commit_.Commit(work.Pending);
+    if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
 
@@ -157,6 +171,7 @@ class Run {
   FrameCommit commit_;
   // Outlives the workers, who write into its file.
   std::optional<RunSerOutput> ser_;
+  std::optional<CaptureReport> report_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
 };
@@ -180,10 +195,12 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
+  run.StartReport(frame);
   run.StartSer(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
   run.FinishSer();
+  run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -1,11 +1,24 @@
 #include "engine/path_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/dir_search.h"
 #include "platform/text.h"
 
 namespace vantelor {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
+
+bool EndsWithSerExtension(const std::string& name) {
+  if (name.size() <= 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".ser";
+}
+
+}  // namespace
 
 std::string AddBackslash(std::string_view path) {
   std::string out(path);
@@ -19,5 +32,27 @@ std::string PadWithZeros(std::string_view text, int width) {
   if (missing <= 0) return trimmed;
   return std::string(static_cast<std::size_t>(std::min(missing, 12LL)), '0') + trimmed;
 }
+
+std::string FilmStem(const std::string& filmPath) {
+  std::size_t end = filmPath.size();
+  while (end > 0 && IsSeparator(filmPath[end - 1])) --end;
+  std::size_t begin = end;
+  while (begin > 0 && !IsSeparator(filmPath[begin - 1])) --begin;
+  std::string name = filmPath.substr(begin, end - begin);
+  if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
+  return name.empty() ? "film" : name;
+}
+
+bool SamePathText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) {
+      return IsSeparator(c) ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
 
 }  // namespace vantelor

@@ -1,7 +1,5 @@
 #include "engine/ser_output.h"
 
-#include <cctype>
-
 #include "engine/frame_planning.h"
 #include "engine/path_text.h"
 #include "frames/samples.h"
@@ -11,38 +9,6 @@
 
 namespace vantelor {
 namespace {
-
-bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
-
-bool EndsWithSerExtension(const std::string& name) {
-  if (name.size() <= 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".ser";
-}
-
-// The last part of the film's path, without a SER film's extension.
-std::string FilmName(const std::string& filmPath) {
-  std::size_t end = filmPath.size();
-  while (end > 0 && IsSeparator(filmPath[end - 1])) --end;
-  std::size_t begin = end;
-  while (begin > 0 && !IsSeparator(filmPath[begin - 1])) --begin;
-  std::string name = filmPath.substr(begin, end - begin);
-  if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
-  return name.empty() ? "film" : name;
-}
-
-// Whether two paths name the same file as far as their texts tell (separators and letter case aside).
-bool SamePathText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) {
-      return IsSeparator(c) ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 SerTicks TicksOf(const CivilTime& time) { return SerTicksFromCivil(time); }
 
@@ -58,7 +24,7 @@ SerTicks UtcMinusLocal(const std::function<CivilTime()>& localClock, const std::
 
 std::string SerOutputPath(const ConversionOptions& options) {
   const std::string prefix = TrimText(options.OutputPrefix);
-  const std::string name = options.KeepFrameName || prefix.empty() ? FilmName(options.FilmFolder) : prefix;
+  const std::string name = options.KeepFrameName || prefix.empty() ? FilmStem(options.FilmFolder) : prefix;
   return AddBackslash(options.OutputFolder) + name + ".ser";
 }
 

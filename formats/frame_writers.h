@@ -42,6 +42,9 @@ class FrameWriters {
   // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
   virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                                    const SerWriterSettings& settings);
+  // A text file of the run (the capture report), written whole as a temporary and put under its name;
+  // false when `mode` is NoReplace and a file stood there. A real file by default.
+  virtual bool WriteTextFile(const std::string& path, const std::string& text, CommitMode mode);
 };
 
 // The writers that write real files: the PIC and FITS files of a frame in one pass over its rows,
