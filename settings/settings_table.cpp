@@ -55,8 +55,8 @@ constexpr SettingRow kRows[] = {
         "Conserver le nom de l'image"),
     Box("HeurePrecise", 18, "CheckBox6", SettingBox::HeurePrecise, &S::HeurePrecise, &O::PreciseTime,
         "--precise-time",
-        "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT des "
-        "fichiers FITS"),
+        "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT, "
+        "DATE-BEG, DATE-AVG, MJD-OBS, MJD-AVG, XPOSURE des fichiers FITS"),
     Text("Pose", 19, "Edit12", SettingText::Pose, &S::Pose, &O::ExposureText, "--exposure",
          "Pose de chaque image, en secondes (cartes EXPTIME et DATE-END, avec l'horodatage précis)"),
     Text("Intervalle", 20, "Edit13", SettingText::Intervalle, &S::Intervalle, &O::IntervalText, "--interval",

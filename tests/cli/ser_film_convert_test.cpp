@@ -11,6 +11,7 @@
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
+#include "tests/support/run_command.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
@@ -145,6 +146,31 @@ TEST_F(SerFilmConvertTest, DeepFilmsKeepTheirDepthInTheSerFile) {
   const std::string film = WriteFilm(Mono16(3, 2, 2, true));
   ASSERT_EQ(Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", "mono"}).ExitCode, 0);
   EXPECT_EQ(SerFile(out_ / "i.ser").Header().PixelDepthPerPlane, 8);
+}
+
+// The longest header: a deep Bayer frame (BZERO, BSCALE, BAYERPAT, ROWORDER), every time card and the
+// checksums fill the header block to its last card; fitsverify and astropy accept it.
+TEST_F(SerFilmConvertTest, EveryCardAtOnceMakesAValidHeader) {
+  SerSpec bayer = Mono16(4, 2, 2, true);
+  bayer.ColorId = 8;
+  bayer.Depth = 12;
+  for (auto& frame : bayer.Frames) {
+    for (auto& sample : frame) sample %= 4096;
+  }
+  const std::string film = WriteFilm(bayer);
+  const ChildResult r =
+      Convert(film, {"-q", "--fits", "16", "--no-pic", "--precise-time", "--exposure", "0,01", "--checksum"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  const std::string file = out_ / "i1.fit";
+  EXPECT_EQ(testing::FitsVerifyProblems(file), "");
+  const std::string scripts = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/";
+  for (const char* script : {"check_fits_time.py", "check_fits_checksum.py"}) {
+    const testing::CommandResult check =
+        testing::RunCommand("/usr/bin/python3 " + testing::ShellQuote(scripts + script) + " " + testing::ShellQuote(file));
+    EXPECT_EQ(check.Out, file + " OK\n") << script << check.Err;
+  }
 }
 
 TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {

@@ -19,14 +19,22 @@ TEST(FitsTimeCardsTest, DateObsCarriesTheMillisecondsAndAComment) {
 }
 
 TEST(FitsTimeCardsTest, CardsFollowInTheirOrderWithValuesInFixedFormat) {
+  // Without an exposure, the cards that need one are left out.
   EXPECT_EQ(PreciseTimeCards(kStart, std::nullopt),
             (std::vector<std::string>{"TIMESYS = 'UTC'                / time scale of the dates",
-                                      "BUNIT   = 'adu'                / camera counts"}));
+                                      "BUNIT   = 'adu'                / camera counts",
+                                      "DATE-BEG= '2001-03-04T21:05:12.346' / start of exposure, UTC",
+                                      "MJD-OBS =   51972.878615115741 / [d] MJD of DATE-OBS"}));
   EXPECT_EQ(PreciseTimeCards(kStart, RationalSeconds{1, 25}),
             (std::vector<std::string>{"TIMESYS = 'UTC'                / time scale of the dates",
                                       "EXPTIME =                 0.04 / [s] exposure time",
                                       "DATE-END= '2001-03-04T21:05:12.386' / end of observation, UTC",
-                                      "BUNIT   = 'adu'                / camera counts"}));
+                                      "BUNIT   = 'adu'                / camera counts",
+                                      "DATE-BEG= '2001-03-04T21:05:12.346' / start of exposure, UTC",
+                                      "DATE-AVG= '2001-03-04T21:05:12.366000' / middle of exposure, UTC",
+                                      "MJD-OBS =   51972.878615115741 / [d] MJD of DATE-OBS",
+                                      "MJD-AVG =   51972.878615347222 / [d] MJD of DATE-AVG",
+                                      "XPOSURE =                 0.04 / [s] exposure time"}));
 }
 
 TEST(FitsTimeCardsTest, EndIsDateObsAsWrittenPlusExptimeAsWritten) {
@@ -51,6 +59,22 @@ TEST(FitsTimeCardsTest, EndIsDateObsAsWrittenPlusExptimeAsWritten) {
             "DATE-END= '2001-03-04T21:05:13.000' / end of observation, UTC");
   EXPECT_EQ(PreciseTimeCards(983739913'001'000'000, RationalSeconds{5, 10000})[2],
             "DATE-END= '2001-03-04T21:05:13.002' / end of observation, UTC");
+}
+
+// The middle of 1/30 s is 16.666667 ms after DATE-OBS, to the microsecond; a middle past midnight
+// carries the date and the MJD's day.
+TEST(FitsTimeCardsTest, MiddleIsToTheMicrosecondAndCarriesAcrossMidnight) {
+  const std::vector<std::string> thirtieth = PreciseTimeCards(kStart, RationalSeconds{1, 30});
+  EXPECT_EQ(thirtieth[5], "DATE-AVG= '2001-03-04T21:05:12.362667' / middle of exposure, UTC");
+  // 23:59:59.990 + 0.02 s / 2 is midnight exactly.
+  const std::vector<std::string> midnight = PreciseTimeCards(983750399'990'000'000, RationalSeconds{1, 50});
+  EXPECT_EQ(midnight[4], "DATE-BEG= '2001-03-04T23:59:59.990' / start of exposure, UTC");
+  EXPECT_EQ(midnight[5], "DATE-AVG= '2001-03-05T00:00:00.000000' / middle of exposure, UTC");
+  EXPECT_EQ(midnight[6], "MJD-OBS =   51972.999999884259 / [d] MJD of DATE-OBS");
+  EXPECT_EQ(midnight[7], "MJD-AVG =   51973.000000000000 / [d] MJD of DATE-AVG");
+  // Before 1970 the day still runs forward from its own midnight.
+  EXPECT_EQ(PreciseTimeCards(-43'200'000'000'000, std::nullopt)[3], "MJD-OBS =   40586.500000000000 / [d] MJD of DATE-OBS");
+  for (const std::string& card : thirtieth) EXPECT_EQ(card.find("Z'"), std::string::npos) << card;
 }
 
 TEST(FitsTimeCardsTest, EveryCardFitsItsEightyColumns) {

@@ -300,6 +300,13 @@ std::vector<std::string> PreciseCards(std::vector<std::string> cards, bool withE
     cards.push_back("DATE-END= '2024-03-09T21:05:07.350' / end of observation, UTC");
   }
   cards.push_back("BUNIT   = 'adu'                / camera counts");
+  cards.push_back("DATE-BEG= '2024-03-09T21:05:07.250' / start of exposure, UTC");
+  if (withExposure) cards.push_back("DATE-AVG= '2024-03-09T21:05:07.300000' / middle of exposure, UTC");
+  cards.push_back("MJD-OBS =   60378.878556134259 / [d] MJD of DATE-OBS");
+  if (withExposure) {
+    cards.push_back("MJD-AVG =   60378.878556712963 / [d] MJD of DATE-AVG");
+    cards.push_back("XPOSURE =                  0.1 / [s] exposure time");
+  }
   cards.push_back("END      ");
   return cards;
 }
@@ -695,6 +702,35 @@ TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
     EXPECT_NE(result.Output.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos)
         << result.Output;
   }
+}
+
+// astropy's Time finds every time card where DATE-OBS and the exposure put it, to the microsecond:
+// starts on half a millisecond and across midnight, exposures of whole and of endless decimals.
+TEST_F(FitsWriterTest, AstropyFindsEveryTimeCardFromDateObs) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/check_fits_time.py";
+  UseColourFrame(FrameFormat::Bit24);
+  settings.PreciseTime = true;
+  const UnixNanos starts[] = {1710018307'249'800'000, 1710018307'999'500'000, 1710028799'999'600'000};
+  const std::optional<RationalSeconds> exposures[] = {std::nullopt, RationalSeconds{1, 30}, RationalSeconds{1, 8},
+                                                      RationalSeconds{1, 3406}, RationalSeconds{90, 1}};
+  std::string files;
+  std::string expected;
+  int n = 0;
+  for (const UnixNanos start : starts) {
+    for (const auto& exposure : exposures) {
+      context.FrameObsTime = start;
+      settings.Exposure = exposure;
+      const std::string name = folder / std::string("t").append(std::to_string(++n));
+      Fits(name);
+      const std::string file = name + ".fit";
+      files.append(" '").append(file).append("'");
+      expected.append(file).append(" OK\n");
+    }
+  }
+  const CommandResult result = RunCommand(std::string(kPython) + " '" + script + "'" + files);
+  EXPECT_EQ(result.Output, expected);
 }
 
 TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
