@@ -66,14 +66,20 @@ StampFindings FindInStamps(std::span<const UnixNanos> stamps) {
   return found;
 }
 
-std::string CaptureReportPath(const ConversionOptions& options) {
-  return AddBackslash(options.OutputFolder) + FilmStem(options.FilmFolder) + ".rapport.txt";
+std::string CaptureReportPath(const ConversionOptions& options, const std::string& filmWideName) {
+  return AddBackslash(options.OutputFolder) + (filmWideName.empty() ? FilmStem(options.FilmFolder) : filmWideName) +
+         ".rapport.txt";
 }
 
-CaptureReport::CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height)
-    : options_(options), formatLabel_(std::move(formatLabel)), width_(width), height_(height) {
-  const std::string path = CaptureReportPath(options);
-  if (SamePathText(path, options.FilmFolder)) throw SerError("Le rapport serait le film lui-même : " + path);
+CaptureReport::CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height,
+                             std::string filmWideName)
+    : options_(options),
+      formatLabel_(std::move(formatLabel)),
+      width_(width),
+      height_(height),
+      filmWideName_(std::move(filmWideName)) {
+  const std::string path = CaptureReportPath(options, filmWideName_);
+  if (SamePathText(path, options.FilmFolder)) throw Error("Le rapport serait le film lui-même : " + path);
 }
 
 void CaptureReport::AddFrame(const FramePlan& plan) {
@@ -134,7 +140,7 @@ std::string CaptureReport::Text() const {
 }
 
 bool CaptureReport::Write(FrameWriters& writers, CommitMode mode) const {
-  return writers.WriteTextFile(CaptureReportPath(options_), Text(), mode);
+  return writers.WriteTextFile(CaptureReportPath(options_, filmWideName_), Text(), mode);
 }
 
 }  // namespace vantelor

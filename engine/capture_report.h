@@ -29,8 +29,9 @@ struct StampFindings {
 StampFindings FindInStamps(std::span<const UnixNanos> stamps);
 
 // The report's name: the film's stem (a SER film's name without its extension, a BMP folder's name)
-// with ".rapport.txt", in the output folder.
-std::string CaptureReportPath(const ConversionOptions& options);
+// with ".rapport.txt", in the output folder; a film-wide name (the WinJUPOS preset's) takes the stem's
+// place.
+std::string CaptureReportPath(const ConversionOptions& options, const std::string& filmWideName = {});
 
 // The capture report of a run, FILMSTEM.rapport.txt beside the outputs (UTF-8): the film, its frames,
 // size and format, its start, middle and end in UT to the millisecond, the mean frame rate and the
@@ -39,8 +40,9 @@ std::string CaptureReportPath(const ConversionOptions& options);
 // written last, as a temporary put under its name.
 class CaptureReport {
  public:
-  // Throws SerError when the report would be the film itself.
-  CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height);
+  // Throws Error when the report would be the film itself.
+  CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height,
+                std::string filmWideName = {});
 
   void AddFrame(const FramePlan& plan);
   // A film-wide output (the SER file), listed after the frames' files.
@@ -57,6 +59,7 @@ class CaptureReport {
   std::string formatLabel_;
   int width_;
   int height_;
+  std::string filmWideName_;
   std::vector<UnixNanos> stamps_;
   std::vector<std::string> frameFiles_;
   std::vector<std::string> filmFiles_;

@@ -30,6 +30,9 @@ struct ConversionOptions {
   bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
   bool Checksum = false;      // CHECKSUM and DATASUM in every FITS file
   bool Report = false;        // the capture report FILMSTEM.rapport.txt beside the outputs
+  // The outputs' names from a template (engine/name_template), or the WinJUPOS preset for the film-wide
+  // outputs; empty: the usual names.
+  std::string NameTemplate;
   std::string ExposureText;   // exposure time in seconds, "" when not given
   std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
   bool SerOutput = false;     // the whole film as one SER file as well

@@ -9,6 +9,7 @@
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
+#include "engine/name_template.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/ser_output.h"
 #include "frames/frame_loader.h"
@@ -66,23 +67,34 @@ class Run {
 
   bool Continue = true;
 
+  // Before anything is written: a name template that would give two outputs one name stops the run,
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the film.
+  void SettleNames() {
+    CheckDistinctOutputNames(options_, obsTimeRule_, source_);
+    const int count = source_.FrameCount();
+    if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
+    const UnixNanos first = obsTimeRule_.ObsTime(0, source_.RecordedTime(0));
+    const UnixNanos last = obsTimeRule_.ObsTime(count - 1, source_.RecordedTime(count - 1));
+    filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
+  }
+
   // Before the first frame: the SER file's one question, and its temporary.
   void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
+    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_, filmWideName_);
     Continue = ser_->Started() != RunSerOutput::Start::Stop;
   }
   // After the last frame.
   void FinishSer() {
     const bool serWritten = ser_ && ser_->Writing();
     if (Continue && ser_) Continue = ser_->Finish();
-    if (Continue && report_ && serWritten) report_->AddFile(SerOutputPath(options_));
+    if (Continue && report_ && serWritten) report_->AddFile(SerOutputPath(options_, filmWideName_));
   }
 
   // The capture report, asked for with its film's first frame; written last, once the run is complete.
   void StartReport(const FrameState& first) {
     if (!options_.Report) return;
     report_.emplace(options_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
-                    first.FrameWidth, first.FrameHeight);
+                    first.FrameWidth, first.FrameHeight, filmWideName_);
   }
   void FinishReport() {
     if (Continue && report_) report_->Write(writers_, commit_.ModeOfCommit());
@@ -172,6 +184,8 @@ class Run {
   // Outlives the workers, who write into its file.
   std::optional<RunSerOutput> ser_;
   std::optional<CaptureReport> report_;
+  // The film-wide outputs' name instead of the usual one (the WinJUPOS preset), or empty.
+  std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
 };
@@ -195,6 +209,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
+  run.SettleNames();
   run.StartReport(frame);
   run.StartSer(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);

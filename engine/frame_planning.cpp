@@ -1,11 +1,17 @@
 #include "engine/frame_planning.h"
 
+#include <cctype>
+#include <unordered_map>
+
+#include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/output_names.h"
 #include "engine/path_text.h"
 #include "formats/output_paths.h"
 #include "frames/samples.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
+#include "platform/text.h"
 
 namespace vantelor {
 namespace {
@@ -37,9 +43,57 @@ FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTime
   plan.NumberText = name.NumberText;
   plan.DateText = obs.DateText;
   plan.TimeText = obs.TimeText;
+  if (UsesFrameTemplate(options)) {
+    NameFields fields{TrimText(options.OutputPrefix), plan.NumberText, FilmStem(options.FilmFolder), "",
+                      plan.ObsTime,                   options.ObjectName, ""};
+    const auto pathsOf = [&](const char* extension) {
+      std::vector<std::string> paths;
+      const std::string folder = AddBackslash(options.OutputFolder);
+      if (options.ColourMode == kModeMono || options.ColourMode == kModeMean) {
+        paths.push_back(folder + ExpandNameTemplate(options.NameTemplate, fields) + extension);
+      } else if (options.ColourMode == kModeLayers) {
+        for (const char* layer : {"r", "g", "b"}) {
+          fields.Layer = layer;
+          paths.push_back(folder + ExpandNameTemplate(options.NameTemplate, fields) + extension);
+        }
+      }
+      return paths;
+    };
+    if (options.PicOutput) plan.PicPaths = pathsOf(kPicExtension);
+    if (options.FitsOutput) plan.FitsPaths = pathsOf(kFitsExtension);
+    return plan;
+  }
   if (options.PicOutput) plan.PicPaths = PathsOf(options, plan.Base, plan.NumberText, kPicExtension);
   if (options.FitsOutput) plan.FitsPaths = PathsOf(options, plan.Base, plan.NumberText, kFitsExtension);
   return plan;
+}
+
+bool UsesFrameTemplate(const ConversionOptions& options) {
+  return !options.NameTemplate.empty() && !IsWinJuposPreset(options.NameTemplate);
+}
+
+void CheckDistinctOutputNames(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const FrameSource& source) {
+  if (!UsesFrameTemplate(options)) return;
+  CheckNameTemplate(options.NameTemplate);
+  // Keys folded as the paths' texts compare: letter case aside, as on Windows.
+  std::unordered_map<std::string, int> owners;
+  for (int k = 0; k < source.FrameCount(); ++k) {
+    const FramePlan plan = PlanFrame(options, obsTimeRule, source.FrameName(k), k + 1, source.RecordedTime(k));
+    for (const std::vector<std::string>* paths : {&plan.PicPaths, &plan.FitsPaths}) {
+      for (const std::string& path : *paths) {
+        std::string key = path;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto [at, added] = owners.emplace(std::move(key), k);
+        if (added) continue;
+        if (at->second == k) {
+          throw Error("Le modèle de nom donne le même nom aux couches de l'image " + source.FrameName(k) +
+                             " : " + path + " (ajoutez {layer})");
+        }
+        throw Error("Le modèle de nom donne le même nom aux images " + source.FrameName(at->second) + " et " +
+                           source.FrameName(k) + " : " + path);
+      }
+    }
+  }
 }
 
 }  // namespace vantelor

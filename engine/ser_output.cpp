@@ -22,7 +22,8 @@ SerTicks UtcMinusLocal(const std::function<CivilTime()>& localClock, const std::
 
 }  // namespace
 
-std::string SerOutputPath(const ConversionOptions& options) {
+std::string SerOutputPath(const ConversionOptions& options, const std::string& filmWideName) {
+  if (!filmWideName.empty()) return AddBackslash(options.OutputFolder) + filmWideName + ".ser";
   const std::string prefix = TrimText(options.OutputPrefix);
   const std::string name = options.KeepFrameName || prefix.empty() ? FilmStem(options.FilmFolder) : prefix;
   return AddBackslash(options.OutputFolder) + name + ".ser";
@@ -38,12 +39,12 @@ SerTicks SerStampOf(const FramePlan& plan, bool preciseTime) {
 
 RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers,
                            FrameCommit& commit, const std::function<CivilTime()>& localClock,
-                           const std::function<CivilTime()>& utcClock)
+                           const std::function<CivilTime()>& utcClock, const std::string& filmWideName)
     : precise_(options.PreciseTime), mode_(commit.ModeOfCommit()) {
   const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
-  const std::string path = SerOutputPath(options);
+  const std::string path = SerOutputPath(options, filmWideName);
   // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
   if (SamePathText(path, options.FilmFolder)) {
     throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);

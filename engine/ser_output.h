@@ -13,8 +13,8 @@ namespace vantelor {
 
 // The SER file of a run: the output prefix with ".ser" in the output folder ("i.ser"); with "keep
 // name", or an empty prefix, the film's own name (its folder's last part, a film file's name without
-// its extension).
-std::string SerOutputPath(const ConversionOptions& options);
+// its extension). A film-wide name (the WinJUPOS preset's) takes the place of both.
+std::string SerOutputPath(const ConversionOptions& options, const std::string& filmWideName = {});
 
 // A frame's trailer stamp: with precise time its observation time rounded down to its tick (the plan's
 // ObsTicks), else the second that the status line and the texts show.
@@ -35,7 +35,8 @@ class RunSerOutput {
   // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
   // SerError when the SER file would be the film itself.
   RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
-               const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
+               const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock,
+               const std::string& filmWideName = {});
 
   Start Started() const { return start_; }
   bool Writing() const { return file_ != nullptr; }

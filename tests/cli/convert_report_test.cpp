@@ -103,5 +103,38 @@ TEST_F(ConvertReportTest, ASerFilmsStampsShowTheDroppedFrames) {
   EXPECT_FALSE(fs::exists(out_.Path() / "lune.rapport.txt"));
 }
 
+// Names from a template; one that would give two outputs one name stops the run before anything is
+// written, naming both frames; the WinJUPOS preset names the SER file and the report from the middle of
+// the film.
+TEST_F(ConvertReportTest, NameTemplatesAndTheWinJuposPreset) {
+  const fs::path folder = film_.Path() / "jup";
+  fs::create_directories(folder);
+  for (int i = 1; i <= 3; ++i) {
+    testing::WriteFileBytes((folder / ("img" + std::to_string(i) + ".bmp")).string(),
+                            testing::EncodeBmp24(2, 2, [](int, int) { return Colour{1, 2, 3}; }));
+  }
+  const std::string typed = "--obs-time 2023-01-20T13:23:50 --interval 4 ";
+  CommandResult r = Convert(folder.string(), typed + "--no-pic --fits 8 --mode rgb --name '{stem}_{hhmm}{ss}_{layer}'");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(testing::NamesIn(out_.Path()),
+            (std::vector<std::string>{"jup_132350_b.fit", "jup_132350_g.fit", "jup_132350_r.fit", "jup_132354_b.fit",
+                                      "jup_132354_g.fit", "jup_132354_r.fit", "jup_132358_b.fit", "jup_132358_g.fit",
+                                      "jup_132358_r.fit"}));
+  for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
+
+  // Frames 2 and 3 share their tenth of a minute (13:23:54 and 13:23:58).
+  r = Convert(folder.string(), typed + "--ser --report --name '{date}-{hhmm}_{t}'");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Err.find("Le modèle de nom donne le même nom aux images img2.bmp et img3.bmp"), std::string::npos) << r.Err;
+  EXPECT_TRUE(testing::NamesIn(out_.Path()).empty());
+
+  // The middle of 13:23:50 and 13:23:58 is 13:23:54: tenth 9.
+  r = Convert(folder.string(), typed + "--ser --report --object Jupiter --name winjupos");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(testing::NamesIn(out_.Path()),
+            (std::vector<std::string>{"2023-01-20-1323_9-Jupiter.rapport.txt", "2023-01-20-1323_9-Jupiter.ser", "i1.pic",
+                                      "i2.pic", "i3.pic"}));
+}
+
 }  // namespace
 }  // namespace vantelor
