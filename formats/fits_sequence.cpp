@@ -1,0 +1,87 @@
+#include "formats/fits_sequence.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace vantelor {
+namespace {
+
+constexpr std::size_t kBlock = 2880;
+constexpr std::size_t kBufferSize = 22 * kBlock;
+
+// SIMPLE, BITPIX 8, NAXIS 0 and EXTEND: a primary header with no data, and extensions behind it.
+std::vector<std::uint8_t> EmptyPrimary() {
+  std::vector<std::uint8_t> block(kBlock, ' ');
+  const char* const cards[] = {"SIMPLE  =                    T / conforms to the FITS standard",
+                               "BITPIX  =                    8", "NAXIS   =                    0",
+                               "EXTEND  =                    T / one image extension per frame", "END"};
+  std::size_t at = 0;
+  for (const char* card : cards) {
+    std::memcpy(block.data() + at, card, std::strlen(card));
+    at += 80;
+  }
+  return block;
+}
+
+std::uint64_t Blocks(std::uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; }
+
+}  // namespace
+
+std::uint64_t FitsExtensionBytes(std::size_t headerBytes, std::size_t rowBytes, int rows) {
+  return Blocks(headerBytes) + Blocks(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(std::max(rows, 0)));
+}
+
+FitsSequenceWriter::FitsSequenceWriter(std::string path) : file_(std::move(path)) { file_.Write(EmptyPrimary()); }
+
+void FitsSequenceWriter::PutFrame(std::int64_t index, std::span<const std::uint8_t> header, std::size_t rowBytes,
+                                  int rows, const RowFill& fill) {
+  if (index < 0 || header.size() % kBlock != 0 || rows < 0) throw RangeError();
+  const std::uint64_t size = FitsExtensionBytes(header.size(), rowBytes, rows);
+  std::uint64_t offset = kBlock + static_cast<std::uint64_t>(index) * size;
+  file_.WriteAt(offset, header);
+  offset += header.size();
+  // A buffer of each call's own, so that threads share none.
+  std::vector<std::uint8_t> buffer(std::max(kBufferSize, rowBytes));
+  std::size_t used = 0;
+  std::uint64_t dataBytes = 0;
+  for (int row = 0; row < rows; ++row) {
+    if (buffer.size() - used < rowBytes) {
+      file_.WriteAt(offset, std::span<const std::uint8_t>(buffer).first(used));
+      offset += used;
+      used = 0;
+    }
+    fill(row, std::span<std::uint8_t>(buffer).subspan(used, rowBytes));
+    used += rowBytes;
+    dataBytes += rowBytes;
+  }
+  // The zero fill of the last data block.
+  const std::size_t padding = static_cast<std::size_t>(Blocks(dataBytes) - dataBytes);
+  if (buffer.size() - used < padding) {
+    file_.WriteAt(offset, std::span<const std::uint8_t>(buffer).first(used));
+    offset += used;
+    used = 0;
+  }
+  std::fill_n(buffer.begin() + static_cast<long>(used), padding, 0);
+  used += padding;
+  file_.WriteAt(offset, std::span<const std::uint8_t>(buffer).first(used));
+}
+
+void FitsSequenceWriter::AddFrame(std::span<const std::uint8_t> header, std::size_t rowBytes, int rows) {
+  const std::uint64_t size = FitsExtensionBytes(header.size(), rowBytes, rows);
+  if (frames_ == 0) {
+    extensionBytes_ = size;
+  } else if (size != extensionBytes_) {
+    throw Error("Les images du film n'ont pas toutes la même taille : une séquence FITS ne peut pas les réunir");
+  }
+  ++frames_;
+}
+
+bool FitsSequenceWriter::Finish(CommitMode mode) {
+  if (frames_ == 0) throw Error("Aucune image à écrire dans la séquence FITS");
+  return file_.Commit(mode);
+}
+
+}  // namespace vantelor
