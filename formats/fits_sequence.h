@@ -19,12 +19,14 @@ class FitsSequenceWriter {
   // Fills `out` with the data bytes of row `row` of a frame's extension, in file order.
   using RowFill = std::function<void(int row, std::span<std::uint8_t> out)>;
 
-  // Creates the temporary and writes the empty primary header; throws IoError.
-  explicit FitsSequenceWriter(std::string path);
+  // Creates the temporary and writes the empty primary header; throws IoError. With `checksums`, every
+  // header holds CHECKSUM and DATASUM (FITS 4.0, Appendix J), the primary's and each extension's.
+  explicit FitsSequenceWriter(std::string path, bool checksums = false);
 
   // Frame `index` (from 0): its extension header (whole blocks, XTENSION first), then `rows` rows of
   // `rowBytes` data bytes, zero-filled to a whole block. Its place is worked out from its own size;
-  // calls for different frames may run together.
+  // calls for different frames may run together. With checksums, the header must hold the two cards
+  // (DataSumPlaceholderCard, ChecksumPlaceholderCard): they are filled once the data is out.
   void PutFrame(std::int64_t index, std::span<const std::uint8_t> header, std::size_t rowBytes, int rows,
                 const RowFill& fill);
   // Counts the next frame in film order, with the size of its extension: a size other than the first
@@ -39,6 +41,7 @@ class FitsSequenceWriter {
 
  private:
   OutputFile file_;
+  bool checksums_;
   std::uint64_t extensionBytes_ = 0;
   std::int64_t frames_ = 0;
 };

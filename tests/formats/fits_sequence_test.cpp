@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_checksum.h"
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
@@ -34,17 +35,22 @@ std::string Right(const std::string& keyword, int value) {
   return Cat(keyword, std::string(20 - digits.size(), ' '), digits);
 }
 
-// An 8-bit image extension header of width x height with its own DATE-OBS.
-Bytes ExtensionHeader(int width, int height, const std::string& dateObs) {
-  const std::vector<std::string> cards{"XTENSION= 'IMAGE   '",
+// An 8-bit image extension header of width x height with its own DATE-OBS, with or without the
+// checksum cards.
+Bytes ExtensionHeader(int width, int height, const std::string& dateObs, bool checksums = false) {
+  std::vector<std::string> cards{"XTENSION= 'IMAGE   '",
                                        "BITPIX  =                    8",
                                        "NAXIS   =                    2",
                                        Right("NAXIS1  = ", width),
                                        Right("NAXIS2  = ", height),
                                        "PCOUNT  =                    0",
                                        "GCOUNT  =                    1",
-                                       Cat("DATE-OBS= '", dateObs, "'"),
-                                       "END"};
+                                       Cat("DATE-OBS= '", dateObs, "'")};
+  if (checksums) {
+    cards.push_back(DataSumPlaceholderCard());
+    cards.push_back(ChecksumPlaceholderCard());
+  }
+  cards.push_back("END");
   Bytes header(2880, ' ');
   for (std::size_t i = 0; i < cards.size(); ++i) std::memcpy(header.data() + 80 * i, cards[i].data(), cards[i].size());
   return header;
@@ -52,8 +58,8 @@ Bytes ExtensionHeader(int width, int height, const std::string& dateObs) {
 
 std::uint8_t SampleOf(int k, int x, int y) { return static_cast<std::uint8_t>(20 * k + 4 * y + x); }
 
-void PutTestFrame(FitsSequenceWriter& writer, int k, int width, int height) {
-  const Bytes header = ExtensionHeader(width, height, Cat("2001-03-04T21:05:1", k % 10, ".000"));
+void PutTestFrame(FitsSequenceWriter& writer, int k, int width, int height, bool checksums = false) {
+  const Bytes header = ExtensionHeader(width, height, Cat("2001-03-04T21:05:1", k % 10, ".000"), checksums);
   writer.PutFrame(k, header, static_cast<std::size_t>(width), height, [&](int row, std::span<std::uint8_t> out) {
     for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(x)] = SampleOf(k, x, row);
   });
@@ -160,6 +166,30 @@ TEST_F(FitsSequenceTest, AstropyAndSirilReadTheSequence) {
     for (int x = 0; x < 4; ++x) sums += (sums.empty() ? "" : " ") + std::to_string(SampleOf(0, x, y) + SampleOf(1, x, y) + SampleOf(2, x, y));
   }
   EXPECT_EQ(r.Out, sums + "\n");
+}
+
+// With checksums every header of the file holds CHECKSUM and DATASUM, which fitsverify and astropy
+// accept, and refuse after one flipped sample.
+TEST_F(FitsSequenceTest, ChecksumsOfEveryHeaderAreAccepted) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (testing::RunCommand("/usr/bin/python3 -c 'import astropy.io.fits'").ExitCode != 0) GTEST_SKIP() << "no astropy";
+  {
+    FitsSequenceWriter writer(Path(), true);
+    for (int k = 0; k < 3; ++k) PutTestFrame(writer, k, 61, 50, true);
+    writer.Finish(CommitMode::Replace);
+  }
+  const std::string script = Cat(VANTELOR_SOURCE_DIR, "/tests/formats/check_fits_checksum.py");
+  const auto check = [&](const std::string& file) {
+    return testing::RunCommand(Cat("/usr/bin/python3 ", ShellQuote(script), " ", ShellQuote(file))).Out;
+  };
+  EXPECT_EQ(check(Path()), Path() + " OK\n");
+  const testing::CommandResult verify = testing::RunCommand(Cat("fitsverify ", ShellQuote(Path())));
+  EXPECT_NE(verify.Out.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos) << verify.Out;
+  Bytes bytes = testing::ReadFileBytes(Path());
+  bytes[bytes.size() - 2880 - 7] ^= 0x10;  // a sample of the last frame
+  const std::string bad = dir_ / "bad.fit";
+  testing::WriteFileBytes(bad, bytes);
+  EXPECT_EQ(check(bad).rfind(bad + " BAD", 0), 0u);
 }
 
 }  // namespace
