@@ -84,8 +84,7 @@ CaptureReport::CaptureReport(const ConversionOptions& options, std::string forma
 
 void CaptureReport::AddFrame(const FramePlan& plan) {
   stamps_.push_back(plan.ObsTime);
-  frameFiles_.insert(frameFiles_.end(), plan.PicPaths.begin(), plan.PicPaths.end());
-  frameFiles_.insert(frameFiles_.end(), plan.FitsPaths.begin(), plan.FitsPaths.end());
+  for (const PlannedOutput& output : plan.Outputs) frameFiles_.insert(frameFiles_.end(), output.Paths.begin(), output.Paths.end());
 }
 
 std::string CaptureReport::Text() const {

@@ -17,7 +17,7 @@ namespace vantelor {
 namespace {
 
 std::vector<std::string> PathsOf(const ConversionOptions& options, const std::string& base,
-                                 const std::string& numberText, const char* extension) {
+                                 const std::string& numberText, const std::string& extension) {
   if (options.ColourMode == kModeMono || options.ColourMode == kModeMean) {
     return {SingleFilePath(base + numberText, extension)};
   }
@@ -33,7 +33,7 @@ std::vector<std::string> PathsOf(const ConversionOptions& options, const std::st
 bool OutputExists(const std::string& path) { return OutputNameTaken(path); }
 
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
-                    int runIndex, UnixNanos recordedTime) {
+                    int runIndex, UnixNanos recordedTime, const OutputFormats& formats) {
   const OutputName name = NameOutputs(frameName, options, runIndex);
   FramePlan plan;
   plan.ObsTime = obsTimeRule.ObsTime(runIndex - 1, recordedTime);
@@ -43,28 +43,27 @@ FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTime
   plan.NumberText = name.NumberText;
   plan.DateText = obs.DateText;
   plan.TimeText = obs.TimeText;
-  if (UsesFrameTemplate(options)) {
-    NameFields fields{TrimText(options.OutputPrefix), plan.NumberText, FilmStem(options.FilmFolder), "",
-                      plan.ObsTime,                   options.ObjectName, ""};
-    const auto pathsOf = [&](const char* extension) {
-      std::vector<std::string> paths;
-      const std::string folder = AddBackslash(options.OutputFolder);
-      if (options.ColourMode == kModeMono || options.ColourMode == kModeMean) {
+  NameFields fields{TrimText(options.OutputPrefix), plan.NumberText, FilmStem(options.FilmFolder), "",
+                    plan.ObsTime,                   options.ObjectName, ""};
+  // With a name template every path is the template's; else the name part, the layer's mark, the number.
+  const auto pathsOf = [&](const std::string& extension) {
+    if (!UsesFrameTemplate(options)) return PathsOf(options, plan.Base, plan.NumberText, extension);
+    std::vector<std::string> paths;
+    const std::string folder = AddBackslash(options.OutputFolder);
+    if (options.ColourMode == kModeMono || options.ColourMode == kModeMean) {
+      paths.push_back(folder + ExpandNameTemplate(options.NameTemplate, fields) + extension);
+    } else if (options.ColourMode == kModeLayers) {
+      for (const char* layer : {"r", "g", "b"}) {
+        fields.Layer = layer;
         paths.push_back(folder + ExpandNameTemplate(options.NameTemplate, fields) + extension);
-      } else if (options.ColourMode == kModeLayers) {
-        for (const char* layer : {"r", "g", "b"}) {
-          fields.Layer = layer;
-          paths.push_back(folder + ExpandNameTemplate(options.NameTemplate, fields) + extension);
-        }
       }
-      return paths;
-    };
-    if (options.PicOutput) plan.PicPaths = pathsOf(kPicExtension);
-    if (options.FitsOutput) plan.FitsPaths = pathsOf(kFitsExtension);
-    return plan;
+    }
+    return paths;
+  };
+  for (const FrameOutputFormat& format : formats.PerFrame) {
+    if (!format.Enabled(options)) continue;
+    plan.Outputs.push_back({format.Name, pathsOf(format.Extension), format.MakeWriter});
   }
-  if (options.PicOutput) plan.PicPaths = PathsOf(options, plan.Base, plan.NumberText, kPicExtension);
-  if (options.FitsOutput) plan.FitsPaths = PathsOf(options, plan.Base, plan.NumberText, kFitsExtension);
   return plan;
 }
 
@@ -72,15 +71,16 @@ bool UsesFrameTemplate(const ConversionOptions& options) {
   return !options.NameTemplate.empty() && !IsWinJuposPreset(options.NameTemplate);
 }
 
-void CheckDistinctOutputNames(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const FrameSource& source) {
+void CheckDistinctOutputNames(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const FrameSource& source,
+                              const OutputFormats& formats) {
   if (!UsesFrameTemplate(options)) return;
   CheckNameTemplate(options.NameTemplate);
   // Keys folded as the paths' texts compare: letter case aside, as on Windows.
   std::unordered_map<std::string, int> owners;
   for (int k = 0; k < source.FrameCount(); ++k) {
-    const FramePlan plan = PlanFrame(options, obsTimeRule, source.FrameName(k), k + 1, source.RecordedTime(k));
-    for (const std::vector<std::string>* paths : {&plan.PicPaths, &plan.FitsPaths}) {
-      for (const std::string& path : *paths) {
+    const FramePlan plan = PlanFrame(options, obsTimeRule, source.FrameName(k), k + 1, source.RecordedTime(k), formats);
+    for (const PlannedOutput& output : plan.Outputs) {
+      for (const std::string& path : output.Paths) {
         std::string key = path;
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const auto [at, added] = owners.emplace(std::move(key), k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/text.h"
 
@@ -10,13 +11,6 @@ namespace vantelor {
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
-
-bool EndsWithSerExtension(const std::string& name) {
-  if (name.size() <= 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".ser";
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ std::string FilmStem(const std::string& filmPath) {
   std::size_t begin = end;
   while (begin > 0 && !IsSeparator(filmPath[begin - 1])) --begin;
   std::string name = filmPath.substr(begin, end - begin);
-  if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
+  name = FilmKinds::Standard().WithoutFilmExtension(name);
   return name.empty() ? "film" : name;
 }
 

@@ -45,6 +45,7 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, Fra
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
   const std::string path = SerOutputPath(options, filmWideName);
+  path_ = path;
   // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
   if (SamePathText(path, options.FilmFolder)) {
     throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);

@@ -20,11 +20,7 @@ std::uint32_t Fold(std::uint64_t total) {
 
 // "KEYWORD = 'value'" with the comment's slash in column 32 at the earliest.
 std::string CardWithComment(std::string_view keyword, std::string_view value, std::string_view comment) {
-  std::string card = TextCard(keyword, value);
-  if (card.size() < 30) card.resize(30, ' ');
-  card += " / ";
-  card += comment;
-  return card;
+  return FitsCard::TextValue(keyword, value, comment).Image();
 }
 
 // The header's card of `keyword` (its first 8 columns and "= "), or null.
@@ -77,8 +73,8 @@ std::uint32_t FitsSum::Value() const {
   return Fold(total);
 }
 
-std::string DataSumPlaceholderCard() { return CardWithComment("DATASUM", "0", kDataSumComment); }
-std::string ChecksumPlaceholderCard() { return CardWithComment("CHECKSUM", "0000000000000000", kChecksumComment); }
+FitsCard DataSumPlaceholderCard() { return FitsCard::TextValue("DATASUM", "0", kDataSumComment); }
+FitsCard ChecksumPlaceholderCard() { return FitsCard::TextValue("CHECKSUM", "0000000000000000", kChecksumComment); }
 
 std::string ChecksumText(std::uint32_t sum) {
   // Appendix J: the complement, each byte spread over four characters from '0' up, none of them
@@ -116,7 +112,7 @@ void StampChecksums(std::span<std::uint8_t> header, std::uint32_t dataSum) {
   std::uint8_t* const checksumCard = FindCard(header, "CHECKSUM");
   if (dataSumCard == nullptr || checksumCard == nullptr) throw std::logic_error("FITS header without checksum cards");
   PutCardAt(dataSumCard, CardWithComment("DATASUM", std::to_string(dataSum), kDataSumComment));
-  PutCardAt(checksumCard, ChecksumPlaceholderCard());
+  PutCardAt(checksumCard, ChecksumPlaceholderCard().Image());
   FitsSum unit;
   unit.Add(header);
   const std::uint64_t total = std::uint64_t{unit.Value()} + dataSum;

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "formats/fits_header.h"
+
 namespace vantelor {
 
 // The checksums of a FITS header and data unit (FITS 4.0, section 4.4.2.7 and Appendix J): DATASUM, the
@@ -27,12 +29,13 @@ class FitsSum {
 
 // The two cards, DATASUM first, that a header holds until StampChecksums fills them; with a fixed
 // comment (no clock in it), so that two runs give the same bytes.
-std::string DataSumPlaceholderCard();
-std::string ChecksumPlaceholderCard();
+FitsCard DataSumPlaceholderCard();
+FitsCard ChecksumPlaceholderCard();
 
 // Writes the data's sum into the header's DATASUM card, then the header's CHECKSUM card so that header
 // and data together sum to -0. `header` is the whole header, in 2880-byte blocks; both cards must be in
-// it (else std::logic_error).
+// it (else std::logic_error). The cards keep their columns: the value stands from column 11, the
+// comment's slash in column 32.
 void StampChecksums(std::span<std::uint8_t> header, std::uint32_t dataSum);
 
 // The 16 characters of CHECKSUM for a unit whose sum with a CHECKSUM of '0000000000000000' is `sum`.

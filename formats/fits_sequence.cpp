@@ -21,8 +21,8 @@ std::vector<std::uint8_t> EmptyPrimary(bool checksums) {
                                  "BITPIX  =                    8", "NAXIS   =                    0",
                                  "EXTEND  =                    T / one image extension per frame"};
   if (checksums) {
-    cards.push_back(DataSumPlaceholderCard());
-    cards.push_back(ChecksumPlaceholderCard());
+    cards.push_back(DataSumPlaceholderCard().Image());
+    cards.push_back(ChecksumPlaceholderCard().Image());
   }
   cards.push_back("END");
   std::size_t at = 0;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "formats/fits_header.h"
 #include "platform/errors.h"
 
 namespace vantelor {
@@ -12,14 +11,6 @@ namespace {
 // Days from 1858-11-17, the zero of the Modified Julian Date, to 1970-01-01.
 constexpr std::int64_t kMjdAtUnixEpoch = 40'587;
 constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
-
-// The comment's slash stands in column 32 behind a short value, as behind a number, else a blank after it.
-std::string WithComment(std::string card, std::string_view comment) {
-  if (card.size() < 30) card.resize(30, ' ');
-  card += " / ";
-  card += comment;
-  return card;
-}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -64,22 +55,14 @@ std::string MjdText(UnixNanos moment) {
   return text;
 }
 
-// "KEYWORD =" and the real value right-justified so that it ends in column 30.
-std::string RealCard(std::string_view keyword, const std::string& value) {
-  std::string card(keyword.substr(0, 8));
-  card.resize(8, ' ');
-  card += "= ";
-  if (value.size() < 20) card.append(20 - value.size(), ' ');
-  return card + value;
-}
 
 }  // namespace
 
-std::string PreciseDateObsCard(UnixNanos start) {
-  return WithComment(TextCard("DATE-OBS", IsoMillis(RoundToMillis(start))), "start of observation, UTC");
+FitsCard PreciseDateObsCard(UnixNanos start) {
+  return FitsCard::TextValue("DATE-OBS", IsoMillis(RoundToMillis(start)), "start of observation, UTC");
 }
 
-std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure) {
+std::vector<FitsCard> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure) {
   // Every later time is worked out from DATE-OBS and EXPTIME as written, so that a reader who adds
   // them finds the other cards' values.
   const std::int64_t dateObsMillis = RoundToMillis(start);
@@ -87,24 +70,24 @@ std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<R
   if (__builtin_mul_overflow(dateObsMillis, kNanosPerMilli, &dateObs)) throw RangeError();
   const std::int64_t exposureNanos = exposure ? NanosOf(*exposure) : 0;
   const std::string exposureText = exposure ? DecimalSecondsText(*exposure) : std::string();
-  std::vector<std::string> cards{WithComment(TextCard("TIMESYS", "UTC"), "time scale of the dates")};
+  std::vector<FitsCard> cards{FitsCard::TextValue("TIMESYS", "UTC", "time scale of the dates")};
   if (exposure) {
     const UnixNanos end = CheckedAdd(dateObs, exposureNanos);
-    cards.push_back(WithComment(RealCard("EXPTIME", exposureText), "[s] exposure time"));
-    cards.push_back(WithComment(TextCard("DATE-END", IsoMillis(RoundToMillis(end))), "end of observation, UTC"));
+    cards.push_back(FitsCard::RealValue("EXPTIME", exposureText, "[s] exposure time"));
+    cards.push_back(FitsCard::TextValue("DATE-END", IsoMillis(RoundToMillis(end)), "end of observation, UTC"));
   }
-  cards.push_back(WithComment(TextCard("BUNIT", "adu"), "camera counts"));
-  cards.push_back(WithComment(TextCard("DATE-BEG", IsoMillis(dateObsMillis)), "start of exposure, UTC"));
+  cards.push_back(FitsCard::TextValue("BUNIT", "adu", "camera counts"));
+  cards.push_back(FitsCard::TextValue("DATE-BEG", IsoMillis(dateObsMillis), "start of exposure, UTC"));
   const std::int64_t middleMicros = RoundToUnit(CheckedAdd(dateObs, exposureNanos / 2), 1000);
   if (exposure) {
-    cards.push_back(WithComment(TextCard("DATE-AVG", IsoMicros(middleMicros)), "middle of exposure, UTC"));
+    cards.push_back(FitsCard::TextValue("DATE-AVG", IsoMicros(middleMicros), "middle of exposure, UTC"));
   }
-  cards.push_back(WithComment(RealCard("MJD-OBS", MjdText(dateObs)), "[d] MJD of DATE-OBS"));
+  cards.push_back(FitsCard::RealValue("MJD-OBS", MjdText(dateObs), "[d] MJD of DATE-OBS"));
   if (exposure) {
     UnixNanos middle = 0;
     if (__builtin_mul_overflow(middleMicros, std::int64_t{1000}, &middle)) throw RangeError();
-    cards.push_back(WithComment(RealCard("MJD-AVG", MjdText(middle)), "[d] MJD of DATE-AVG"));
-    cards.push_back(WithComment(RealCard("XPOSURE", exposureText), "[s] exposure time"));
+    cards.push_back(FitsCard::RealValue("MJD-AVG", MjdText(middle), "[d] MJD of DATE-AVG"));
+    cards.push_back(FitsCard::RealValue("XPOSURE", exposureText, "[s] exposure time"));
   }
   return cards;
 }

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_header.h"
 #include "platform/date_time.h"
 
 namespace vantelor {
 
-// The FITS time cards of precise time, each in "value / comment" form with the value in fixed format.
+// The FITS time cards of precise time, each with a value in fixed format and a comment.
 
 // DATE-OBS to the millisecond: 'yyyy-mm-ddThh:mm:ss.sss', the moment rounded to the nearest millisecond.
-std::string PreciseDateObsCard(UnixNanos start);
+FitsCard PreciseDateObsCard(UnixNanos start);
 
 // The cards that follow the header's own: TIMESYS = 'UTC'; with an exposure, EXPTIME in seconds and
 // DATE-END; BUNIT = 'adu'; then the FITS 4.0 names: DATE-BEG (DATE-OBS again), with an exposure DATE-AVG
@@ -19,6 +20,6 @@ std::string PreciseDateObsCard(UnixNanos start);
 // Every time is DATE-OBS as written (to the millisecond) plus EXPTIME as written, rounded on its way
 // into its card: DATE-END to the millisecond, DATE-AVG to the microsecond, halves to the even value,
 // the MJDs with twelve decimals. No date carries a zone letter.
-std::vector<std::string> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure);
+std::vector<FitsCard> PreciseTimeCards(UnixNanos start, const std::optional<RationalSeconds>& exposure);
 
 }  // namespace vantelor

@@ -364,9 +364,11 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
     FrameCommit commit(host_, writers_, ExistingOutputs::Ask);
     RunSerOutput ser(options_, frames, writers_, commit, LocalClock, UtcClock);
     FramePlan plan;
+    const WriterSettings settings;
+    const WriterContext context{frame_, settings};
     for (int k = 0; k < frames; ++k) {
       plan.ObsTime = (kFilmFileTime + k) * 1'000'000'000;
-      ser.Add(ser.Put(k, frame_), plan);
+      ser.Add(ser.Put(k, context, plan), plan);
     }
     ASSERT_TRUE(ser.Finish());
   };

@@ -41,24 +41,24 @@ TEST(FitsChecksumTest, PiecesOfAnyLengthGiveTheSumOfTheWhole) {
 
 // The stamped header with its data sums to -0, and the cards read as FITS 4.0 writes them.
 TEST(FitsChecksumTest, StampedUnitSumsToAllOnes) {
-  FitsHeader header;
-  PutCard(header, 1, "SIMPLE  =                    T");
-  PutCard(header, 2, DataSumPlaceholderCard());
-  PutCard(header, 3, ChecksumPlaceholderCard());
-  PutCard(header, 4, "END");
+  FitsHeader cards;
+  cards.Add(FitsCard::LogicalValue("SIMPLE", true));
+  cards.Add(DataSumPlaceholderCard());
+  cards.Add(ChecksumPlaceholderCard());
+  std::vector<std::uint8_t> header = cards.Bytes();
   for (const std::uint32_t dataSum : {0u, 1u, 0x7FFF'FFFFu, 0xFFFF'FFFEu, 3'141'592'653u}) {
     SCOPED_TRACE(dataSum);
-    StampChecksums(header.Bytes, dataSum);
-    const std::string dataSumCard(header.Bytes.begin() + 80, header.Bytes.begin() + 160);
+    StampChecksums(header, dataSum);
+    const std::string dataSumCard(header.begin() + 80, header.begin() + 160);
     EXPECT_EQ(dataSumCard.substr(0, 11 + std::to_string(dataSum).size() + 1),
               "DATASUM = '" + std::to_string(dataSum) + "'");
     EXPECT_NE(dataSumCard.find("/ data unit checksum"), std::string::npos);
-    const std::string checksumCard(header.Bytes.begin() + 160, header.Bytes.begin() + 240);
+    const std::string checksumCard(header.begin() + 160, header.begin() + 240);
     ASSERT_EQ(checksumCard.substr(0, 11), "CHECKSUM= '");
     EXPECT_EQ(checksumCard.substr(27, 20), "'   / HDU checksum  ");
     for (int i = 11; i < 27; ++i) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(checksumCard[i]))) << checksumCard;
     FitsSum unit;
-    unit.Add(header.Bytes);
+    unit.Add(header);
     FitsSum total;
     const std::uint32_t parts[] = {unit.Value(), dataSum};
     for (const std::uint32_t part : parts) {
@@ -68,8 +68,8 @@ TEST(FitsChecksumTest, StampedUnitSumsToAllOnes) {
     }
     EXPECT_EQ(total.Value(), 0xFFFF'FFFFu);
   }
-  FitsHeader without;
-  EXPECT_THROW(StampChecksums(without.Bytes, 0), std::logic_error);
+  std::vector<std::uint8_t> without = FitsHeader().Bytes();
+  EXPECT_THROW(StampChecksums(without, 0), std::logic_error);
 }
 
 }  // namespace

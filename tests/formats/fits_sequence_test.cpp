@@ -47,8 +47,8 @@ Bytes ExtensionHeader(int width, int height, const std::string& dateObs, bool ch
                                        "GCOUNT  =                    1",
                                        Cat("DATE-OBS= '", dateObs, "'")};
   if (checksums) {
-    cards.push_back(DataSumPlaceholderCard());
-    cards.push_back(ChecksumPlaceholderCard());
+    cards.push_back(DataSumPlaceholderCard().Image());
+    cards.push_back(ChecksumPlaceholderCard().Image());
   }
   cards.push_back("END");
   Bytes header(2880, ' ');
