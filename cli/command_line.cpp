@@ -179,6 +179,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
+  app.add_flag("--fits-sequence", o.FitsSequenceOutput,
+               "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
+               "et mean)");
   app.add_option("--name", o.NameTemplate,
                  "Modèle de nom des fichiers : champs {prefix} {number} {number:N} {stem} {layer} {date} {hhmm} "
                  "{t} {ss} {object} {filter} ; winjupos : AAAA-MM-JJ-HHMM_T-OBJET pour le fichier SER et le rapport");

@@ -31,6 +31,26 @@ class DryRunSerFilm : public SerFilmFile {
   bool keepsExisting_;
 };
 
+class DryRunFitsSequence : public FitsSequenceFile {
+ public:
+  DryRunFitsSequence(std::FILE* out, std::string path, bool keepsExisting)
+      : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
+  SerFramePart PutFrame(std::int64_t, const WriterContext& context, const FramePlan&) override {
+    return {context.Frame.FrameWidth, context.Frame.FrameHeight, 8, nullptr};
+  }
+  void AddFrame(const SerFramePart&) override {}
+  bool Commit(CommitMode) override {
+    ListFile(out_, path_, keepsExisting_);
+    return true;
+  }
+  const std::string& Path() const override { return path_; }
+
+ private:
+  std::FILE* out_;
+  std::string path_;
+  bool keepsExisting_;
+};
+
 }  // namespace
 
 PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) { return PendingFrame::For(plan); }
@@ -47,6 +67,10 @@ std::unique_ptr<SerFilmFile> DryRunWriters::OpenSerFilm(const std::string& path,
 bool DryRunWriters::WriteTextFile(const std::string& path, const std::string&, CommitMode) {
   ListFile(out_, path, keepsExisting_);
   return true;
+}
+
+std::unique_ptr<FitsSequenceFile> DryRunWriters::OpenFitsSequence(const std::string& path, int, bool) {
+  return std::make_unique<DryRunFitsSequence>(out_, path, keepsExisting_);
 }
 
 }  // namespace vantelor

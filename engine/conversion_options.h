@@ -29,6 +29,7 @@ struct ConversionOptions {
   DateTime ManualTime = 0;  // its time of day is the time in UT
   bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
   bool Checksum = false;      // CHECKSUM and DATASUM in every FITS file
+  bool FitsSequenceOutput = false;  // the whole film in one FITS file, one extension per frame
   bool Report = false;        // the capture report FILMSTEM.rapport.txt beside the outputs
   // The outputs' names from a template (engine/name_template), or the WinJUPOS preset for the film-wide
   // outputs; empty: the usual names.

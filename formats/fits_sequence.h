@@ -32,6 +32,8 @@ class FitsSequenceWriter {
   // Counts the next frame in film order, with the size of its extension: a size other than the first
   // frame's throws Error (the frames would not lie at their places).
   void AddFrame(std::span<const std::uint8_t> header, std::size_t rowBytes, int rows);
+  // Counts the next frame whose size its caller has checked.
+  void CountFrame() { ++frames_; }
   // Puts the file under its name; false when `mode` is NoReplace and a file stood there. Throws Error
   // when no frame was counted.
   bool Finish(CommitMode mode);

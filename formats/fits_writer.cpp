@@ -185,4 +185,34 @@ std::vector<OutputFile> FitsFiles::Finish() {
   return files;
 }
 
+std::vector<std::uint8_t> FitsExtensionHeader(const WriterContext& context, const FramePlan& plan, int fileDepth) {
+  const FrameState& frame = context.Frame;
+  CheckFrameBounds(frame);
+  const int bytesPerSample = fileDepth == 16 ? 2 : 1;
+  const int depth = SampleDepth(frame, context.Settings.ColourMode);
+  const bool deep16 = depth > 8 && bytesPerSample == 2;
+  const bool mono = context.Settings.ColourMode == kModeMono;
+  FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample,
+                                  mono ? 63 : deep16 ? (1 << depth) - 1 : 255, mono ? kMonoMeaning : kMeanMeaning, deep16);
+  header[0] = FitsCard::TextValue("XTENSION", "IMAGE   ", "one frame of the film");
+  // NAXIS, NAXIS1 and NAXIS2 follow BITPIX; PCOUNT and GCOUNT must come right behind them.
+  header.Insert(5, FitsCard::IntegerValue("PCOUNT", 0));
+  header.Insert(6, FitsCard::IntegerValue("GCOUNT", 1));
+  return header.Bytes();
+}
+
+void FitsRowBytes(const FrameSamples& samples, int layer, int fileDepth, std::span<std::uint8_t> out) {
+  const std::span<const Sample> row = samples.Layer(layer);
+  if (fileDepth != 16) {
+    std::copy(row.begin(), row.end(), out.begin());
+    return;
+  }
+  if (samples.IsDeep()) {
+    const auto deep = samples.DeepLayer(layer);
+    for (std::size_t c = 0; c < deep.size(); ++c) StoreOffsetBigEndian16(out.data() + 2 * c, deep[c]);
+    return;
+  }
+  for (std::size_t c = 0; c < row.size(); ++c) StoreBigEndian16(out.data() + 2 * c, row[c]);
+}
+
 }  // namespace vantelor

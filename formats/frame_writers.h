@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_sequence_film.h"
 #include "formats/frame_plan.h"
 #include "formats/ser_film_file.h"
 #include "formats/writer_context.h"
@@ -50,6 +51,8 @@ class FrameWriters {
                                                    const SerWriterSettings& settings);
   // A text file of the run (the capture report), written whole as a temporary and put under its name;
   // false when `mode` is NoReplace and a file stood there. A real file by default.
+  // The film's FITS sequence, created (as a temporary) before the first frame; a real file by default.
+  virtual std::unique_ptr<FitsSequenceFile> OpenFitsSequence(const std::string& path, int fileDepth, bool checksums);
   virtual bool WriteTextFile(const std::string& path, const std::string& text, CommitMode mode);
 };
 

@@ -27,6 +27,9 @@ struct SerFramePart {
   std::int32_t Height = 0;
   std::int32_t Depth = 8;
   std::exception_ptr Error;
+  // The bytes the frame takes in a film-wide file whose places are sized by it (a FITS sequence's
+  // extension), 0 where the file sizes them otherwise.
+  std::uint64_t Bytes = 0;
 };
 
 // The film's SER file as a run writes it: frames put at their places by the workers, then counted in

@@ -1,0 +1,47 @@
+#include "engine/fits_sequence_output.h"
+
+#include "engine/frame_planning.h"
+#include "engine/path_text.h"
+#include "frames/samples.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace vantelor {
+
+std::string FitsSequencePath(const ConversionOptions& options, const std::string& filmWideName) {
+  const std::string prefix = TrimText(options.OutputPrefix);
+  const std::string name = !filmWideName.empty()                        ? filmWideName
+                           : options.KeepFrameName || prefix.empty() ? FilmStem(options.FilmFolder)
+                                                                     : prefix;
+  return AddBackslash(options.OutputFolder) + name + ".fit";
+}
+
+RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : mode_(start.Commit.ModeOfCommit()) {
+  const ConversionOptions& options = start.Options;
+  const bool monoMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
+  if (!options.FitsSequenceOutput || !monoMode || start.FrameCount <= 0) return;
+  path_ = FitsSequencePath(options, start.FilmWideName);
+  if (SamePathText(path_, options.FilmFolder)) {
+    throw Error("La séquence FITS de sortie serait le film lui-même : " + path_);
+  }
+  FrameCommit& commit = start.Commit;
+  // `skip` keeps an existing sequence whole rather than write one that would not replace it.
+  if (commit.Asks() && commit.Existing() == ExistingOutputs::Keep && OutputExists(path_)) return;
+  switch (commit.Decide(path_)) {
+    case OverwriteDecision::StopRun: start_ = Start::Stop; return;
+    case OverwriteDecision::SkipFrame: return;
+    case OverwriteDecision::Write: break;
+  }
+  keptCountsAsStop_ = commit.Existing() == ExistingOutputs::Refuse;
+  file_ = start.Writers.OpenFitsSequence(path_, options.FitsDepth, options.Checksum);
+  start_ = Start::Write;
+}
+
+bool RunFitsSequenceOutput::Finish() {
+  if (!file_) return true;
+  const bool committed = file_->Commit(mode_);
+  file_.reset();
+  return committed || !keptCountsAsStop_;
+}
+
+}  // namespace vantelor
