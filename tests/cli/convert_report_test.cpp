@@ -72,17 +72,17 @@ TEST_F(ConvertReportTest, ListsTheFilmTheTimesAndEveryOutputWithItsDigest) {
 }
 
 TEST_F(ConvertReportTest, ASerFilmsStampsShowTheDroppedFrames) {
-  testing::SerSpec spec;
-  spec.Width = 2;
-  spec.Height = 2;
+  testing::SerSpec ser;
+  ser.Width = 2;
+  ser.Height = 2;
   constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
   // 10 frames a second (stamps in hundredths): the frame of 0.3 s is missing, one stamp goes back.
   for (const std::int64_t hundredth : {0, 10, 20, 40, 50, 49, 60, 70}) {
-    spec.Frames.push_back({1, 2, 3, 4});
-    spec.Trailer.push_back(kT0 + hundredth * 100'000);
+    ser.Frames.push_back({1, 2, 3, 4});
+    ser.Trailer.push_back(kT0 + hundredth * 100'000);
   }
   const std::string film = film_ / "lune.ser";
-  testing::WriteFileBytes(film, testing::EncodeSer(spec));
+  testing::WriteFileBytes(film, testing::EncodeSer(ser));
   ASSERT_EQ(Convert(film, "--pic --report").ExitCode, 0);
   const std::string report = Report("lune.rapport.txt");
   EXPECT_NE(report.find("Images : 8\n"), std::string::npos) << report;
