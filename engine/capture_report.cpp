@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/duration_text.h"
 #include "engine/path_text.h"
 #include "engine/frame_planning.h"
 #include "frames/samples.h"
@@ -90,8 +89,7 @@ void CaptureReport::AddFrame(const FramePlan& plan) {
 std::string CaptureReport::Text() const {
   const ConversionOptions& o = options_;
   const StampFindings found = FindInStamps(stamps_);
-  const std::optional<RationalSeconds> exposure =
-      o.ExposureText.empty() ? std::nullopt : ParseDurationText(o.ExposureText);
+  const std::optional<RationalSeconds>& exposure = o.Exposure;
   const UnixNanos end = found.Latest + (exposure ? NanosOf(*exposure) : 0);
   std::string text = "Rapport de capture Vantelor\n\n";
   const auto line = [&](const std::string& key, const std::string& value) { text += key + " : " + value + "\n"; };
@@ -115,7 +113,8 @@ std::string CaptureReport::Text() const {
   line("PIC", Yes(o.PicOutput));
   line("FITS", o.FitsOutput ? std::to_string(o.FitsDepth) + " bits" : std::string("non"));
   line("SER", Yes(o.SerOutput));
-  line("Date-Obs", o.ManualObsTime ? "saisie" + (o.IntervalText.empty() ? std::string() : ", intervalle " + o.IntervalText + " s")
+  line("Date-Obs", o.ManualObsTime ? "saisie" + (o.Interval ? ", intervalle " + DecimalSecondsText(*o.Interval) + " s"
+                                                             : std::string())
                                    : std::string("heure de chaque fichier image"));
   line("Horodatage précis", Yes(o.PreciseTime));
   line("Sommes de contrôle", Yes(o.Checksum));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/capture_report.h"
-#include "engine/duration_text.h"
 #include "engine/film_scan.h"
+#include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/name_template.h"
 #include "engine/obs_time.h"
@@ -18,16 +18,6 @@
 
 namespace vantelor {
 namespace {
-
-// An exposure text that is no duration raises its error here, when the run starts.
-WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
-                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
-                          std::nullopt};
-  if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
-  settings.Checksum = options.Checksum;
-  return settings;
-}
 
 // What a worker's frame shows, kept until the run's thread passes it on in film order.
 class DeferredView : public FrameView {
@@ -57,12 +47,12 @@ class Run {
       : options_(options),
         host_(host),
         writers_(writers),
-        settings_(WriterSettingsOf(options)),
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         formats_(*control.Formats),
-        commit_(host, writers, control.Existing),
+        gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
+        commit_(gate_, writers),
         source_(source) {}
 
   bool Continue = true;
@@ -80,7 +70,7 @@ class Run {
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, writers_, commit_, localClock_, utcClock_, filmWideName_};
+    const FilmOutputStart start{options_, frameCount, writers_, gate_, localClock_, utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -104,7 +94,10 @@ class Run {
                     first.FrameWidth, first.FrameHeight, filmWideName_);
   }
   void FinishReport() {
-    if (Continue && report_) report_->Write(writers_, commit_.ModeOfCommit());
+    // Under `never` and `skip` an existing report is kept, as any file they meet.
+    const OverwritePolicy policy = gate_.Policy();
+    const bool keeps = policy == OverwritePolicy::Never || policy == OverwritePolicy::Skip;
+    if (Continue && report_) report_->Write(writers_, keeps ? CommitMode::NoReplace : CommitMode::Replace);
   }
 
   // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
@@ -189,7 +182,7 @@ class Run {
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
-    return WriterContext{frame, settings_, localClock_, utcClock_, plan.ObsTime};
+    return WriterContext{frame, options_, localClock_, utcClock_, plan.ObsTime};
   }
 
   // On the run's thread: the questions and commits, then the progress.
@@ -203,11 +196,11 @@ class Run {
   const ConversionOptions& options_;
   RunHost& host_;
   FrameWriters& writers_;
-  const WriterSettings settings_;
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
   const OutputFormats& formats_;
+  ExistingFileGate gate_;
   FrameCommit commit_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/conversion_options.h"
-#include "engine/frame_commit.h"
+#include "engine/existing_file_gate.h"
 #include "formats/frame_plan.h"
 #include "formats/frame_writers.h"
 #include "formats/writer_context.h"
@@ -19,7 +19,7 @@ struct FilmOutputStart {
   const ConversionOptions& Options;
   int FrameCount;
   FrameWriters& Writers;
-  FrameCommit& Commit;
+  ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;
   const std::function<CivilTime()>& UtcClock;
   // The name the film-wide outputs take instead of their usual one (the WinJUPOS preset's), or empty.

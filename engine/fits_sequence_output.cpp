@@ -16,7 +16,7 @@ std::string FitsSequencePath(const ConversionOptions& options, const std::string
   return AddBackslash(options.OutputFolder) + name + ".fit";
 }
 
-RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : mode_(start.Commit.ModeOfCommit()) {
+RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : gate_(&start.Gate) {
   const ConversionOptions& options = start.Options;
   const bool monoMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
   if (!options.FitsSequenceOutput || !monoMode || start.FrameCount <= 0) return;
@@ -24,24 +24,24 @@ RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : mod
   if (SamePathText(path_, options.FilmFolder)) {
     throw Error("La séquence FITS de sortie serait le film lui-même : " + path_);
   }
-  FrameCommit& commit = start.Commit;
-  // `skip` keeps an existing sequence whole rather than write one that would not replace it.
-  if (commit.Asks() && commit.Existing() == ExistingOutputs::Keep && OutputExists(path_)) return;
-  switch (commit.Decide(path_)) {
-    case OverwriteDecision::StopRun: start_ = Start::Stop; return;
-    case OverwriteDecision::SkipFrame: return;
-    case OverwriteDecision::Write: break;
+  // One output of one file: kept whole, or written.
+  decision_ = start.Gate.Decide(path_);
+  switch (decision_) {
+    case GateDecision::Stop: start_ = Start::Stop; return;
+    case GateDecision::SkipFile:
+    case GateDecision::SkipFrame: return;
+    case GateDecision::Replace:
+    case GateDecision::WriteNew: break;
   }
-  keptCountsAsStop_ = commit.Existing() == ExistingOutputs::Refuse;
   file_ = start.Writers.OpenFitsSequence(path_, options.FitsDepth, options.Checksum);
   start_ = Start::Write;
 }
 
 bool RunFitsSequenceOutput::Finish() {
   if (!file_) return true;
-  const bool committed = file_->Commit(mode_);
+  const bool committed = file_->Commit(ExistingFileGate::CommitOf(decision_));
   file_.reset();
-  return committed || !keptCountsAsStop_;
+  return committed || gate_->OnNameTaken() != GateDecision::Stop;
 }
 
 }  // namespace vantelor

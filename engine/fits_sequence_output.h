@@ -31,8 +31,8 @@ class RunFitsSequenceOutput : public FilmOutput {
 
  private:
   Start start_ = Start::None;
-  CommitMode mode_ = CommitMode::Replace;
-  bool keptCountsAsStop_ = false;
+  GateDecision decision_ = GateDecision::Replace;
+  const ExistingFileGate* gate_ = nullptr;
   std::string path_;
   std::unique_ptr<FitsSequenceFile> file_;
 };
