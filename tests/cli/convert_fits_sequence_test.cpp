@@ -20,7 +20,7 @@ using testing::CommandResult;
 using testing::ShellQuote;
 
 template <typename... Parts>
-std::string Cat(const Parts&... parts) {
+std::string JoinText(const Parts&... parts) {
   std::ostringstream out;
   (out << ... << parts);
   return out.str();
@@ -32,21 +32,21 @@ class ConvertFitsSequenceTest : public ::testing::Test {
     for (int i = 1; i <= 3; ++i) AddFrame(i, 5, 3);
   }
   void AddFrame(int i, int width, int height) {
-    testing::WriteFileBytes(film_ / Cat("img", i, ".bmp"), testing::EncodeBmp24(width, height, [i](int x, int y) {
+    testing::WriteFileBytes(film_ / JoinText("img", i, ".bmp"), testing::EncodeBmp24(width, height, [i](int x, int y) {
                               return Colour{static_cast<std::uint8_t>(i * 20 + 30 * x), static_cast<std::uint8_t>(70 * y),
                                             static_cast<std::uint8_t>(200 - i)};
                             }));
   }
   CommandResult Convert(const std::string& args) {
-    return testing::RunCommand(Cat(ShellQuote(VANTELOR_CONVERT), " ", ShellQuote(film_.Str()), " -o ",
+    return testing::RunCommand(JoinText(ShellQuote(VANTELOR_CONVERT), " ", ShellQuote(film_.Str()), " -o ",
                                    ShellQuote(out_.Str()), " -q --obs-time 2001-03-04T21:05:12 --interval 0,25 ", args));
   }
   // What astropy reads of each unit of a file after the primary: DATE-OBS, then the samples.
   std::string Units(const std::string& path, int first) {
-    const std::string script = Cat("import sys\nfrom astropy.io import fits\n",
+    const std::string script = JoinText("import sys\nfrom astropy.io import fits\n",
                                    "for h in fits.open(sys.argv[1])[", first, ":]:\n",
                                    "    print(h.header['DATE-OBS'], *[int(v) for v in h.data.ravel()])\n");
-    return testing::RunCommand(Cat("/usr/bin/python3 - ", ShellQuote(path), " <<'EOF'\n", script, "EOF\n")).Out;
+    return testing::RunCommand(JoinText("/usr/bin/python3 - ", ShellQuote(path), " <<'EOF'\n", script, "EOF\n")).Out;
   }
 
   testing::ScopedConfigHome config_;
@@ -60,14 +60,14 @@ TEST_F(ConvertFitsSequenceTest, ExtensionsHoldTheFramesFitsFilesAndSirilStacksTh
   for (const char* depth : {"8", "16"}) {
     SCOPED_TRACE(depth);
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove_all(out_.Path() / name);
-    const CommandResult r = Convert(Cat("--no-pic --mode mean --precise-time --fits ", depth, " --fits-sequence"));
+    const CommandResult r = Convert(JoinText("--no-pic --mode mean --precise-time --fits ", depth, " --fits-sequence"));
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"i.fit", "i1.fit", "i2.fit", "i3.fit"}));
     std::string frames;
-    for (int i = 1; i <= 3; ++i) frames += Units(out_ / Cat("i", i, ".fit"), 0);
+    for (int i = 1; i <= 3; ++i) frames += Units(out_ / JoinText("i", i, ".fit"), 0);
     EXPECT_EQ(Units(out_ / "i.fit", 1), frames);
     EXPECT_NE(frames.find("2001-03-04T21:05:12.500 "), std::string::npos) << frames;
-    const CommandResult verify = testing::RunCommand(Cat("fitsverify ", ShellQuote(out_ / "i.fit")));
+    const CommandResult verify = testing::RunCommand(JoinText("fitsverify ", ShellQuote(out_ / "i.fit")));
     EXPECT_NE(verify.Out.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos) << verify.Out;
   }
   if (testing::RunCommand("command -v siril-cli").ExitCode != 0) GTEST_SKIP() << "siril-cli is not installed";
@@ -76,7 +76,7 @@ TEST_F(ConvertFitsSequenceTest, ExtensionsHoldTheFramesFitsFilesAndSirilStacksTh
   ASSERT_EQ(Convert("--no-pic --mode mean --fits 8 --fits-sequence").ExitCode, 0);
   std::vector<long> sums;
   for (int i = 1; i <= 3; ++i) {
-    std::istringstream samples(Units(out_ / Cat("i", i, ".fit"), 0));
+    std::istringstream samples(Units(out_ / JoinText("i", i, ".fit"), 0));
     std::string date;
     samples >> date;
     std::size_t n = 0;
@@ -87,11 +87,11 @@ TEST_F(ConvertFitsSequenceTest, ExtensionsHoldTheFramesFitsFilesAndSirilStacksTh
   }
   const std::string home = out_ / "home";
   const CommandResult siril = testing::RunCommand(
-      Cat("cd ", ShellQuote(out_.Str()), " && mkdir -p home && HOME=", ShellQuote(home), " siril-cli -d ",
+      JoinText("cd ", ShellQuote(out_.Str()), " && mkdir -p home && HOME=", ShellQuote(home), " siril-cli -d ",
           ShellQuote(out_.Str()), " -s -"),
       "requires 1.0.0\nstack i sum\n");
   ASSERT_NE((siril.Out + siril.Err).find("Script execution finished successfully"), std::string::npos) << siril.Out;
-  std::istringstream stacked(testing::RunCommand(Cat("/usr/bin/python3 -c \"import sys; from astropy.io import fits; ",
+  std::istringstream stacked(testing::RunCommand(JoinText("/usr/bin/python3 -c \"import sys; from astropy.io import fits; ",
                                                      "print(*[int(v) for v in fits.open(sys.argv[1])[0].data.ravel()])\" ",
                                                      ShellQuote(out_ / "i_stacked.fit")))
                                  .Out);

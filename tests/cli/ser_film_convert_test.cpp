@@ -110,19 +110,21 @@ TEST_F(SerFilmConvertTest, DeepFilmsKeepTheirDepthInTheSerFile) {
     testing::WriteFileBytes(film, testing::EncodeSer(c.Film));
     const ChildResult r = Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", c.Mode, "--output-prefix", "out"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    SerFile ser(out_ / "out.ser");
-    EXPECT_EQ(ser.Header().PixelDepthPerPlane, c.Depth);
-    EXPECT_EQ(ser.Header().LittleEndian, 0);
-    ASSERT_EQ(ser.FrameCount(), static_cast<std::int32_t>(c.Film.Frames.size()));
-    SerFrame frame;
-    for (std::int32_t k = 0; k < ser.FrameCount(); ++k) {
-      ser.ReadFrame(k, frame);
-      std::vector<std::uint16_t> samples;
-      for (std::int32_t y = 0; y < frame.Height(); ++y) {
-        const auto row = frame.Row16(y);
-        samples.insert(samples.end(), row.begin(), row.end());
+    {  // closed before the file is removed: Windows removes no open file
+      SerFile ser(out_ / "out.ser");
+      EXPECT_EQ(ser.Header().PixelDepthPerPlane, c.Depth);
+      EXPECT_EQ(ser.Header().LittleEndian, 0);
+      ASSERT_EQ(ser.FrameCount(), static_cast<std::int32_t>(c.Film.Frames.size()));
+      SerFrame frame;
+      for (std::int32_t k = 0; k < ser.FrameCount(); ++k) {
+        ser.ReadFrame(k, frame);
+        std::vector<std::uint16_t> samples;
+        for (std::int32_t y = 0; y < frame.Height(); ++y) {
+          const auto row = frame.Row16(y);
+          samples.insert(samples.end(), row.begin(), row.end());
+        }
+        EXPECT_EQ(samples, c.Film.Frames[static_cast<std::size_t>(k)]) << k;
       }
-      EXPECT_EQ(samples, c.Film.Frames[static_cast<std::size_t>(k)]) << k;
     }
     // Siril runs on the build machine only; ./test compares the Windows build's files with these.
     if (!testing::kOnWindows && testing::SirilMissing().empty()) {

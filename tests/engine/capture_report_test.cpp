@@ -9,12 +9,12 @@
 namespace vantelor {
 namespace {
 
-constexpr UnixNanos kStart = 983739912'000'000'000;  // 2001-03-04 21:05:12 UTC
-constexpr UnixNanos kMilli = 1'000'000;
+constexpr UnixNanos kReportStart = 983739912'000'000'000;  // 2001-03-04 21:05:12 UTC
+constexpr UnixNanos kReportMilli = 1'000'000;
 
-std::vector<UnixNanos> Stamps(std::initializer_list<std::int64_t> millis) {
+std::vector<UnixNanos> ReportStamps(std::initializer_list<std::int64_t> millis) {
   std::vector<UnixNanos> stamps;
-  for (const std::int64_t m : millis) stamps.push_back(kStart + m * kMilli);
+  for (const std::int64_t m : millis) stamps.push_back(kReportStart + m * kReportMilli);
   return stamps;
 }
 
@@ -27,13 +27,13 @@ TEST(CaptureReportTest, StampsTellTheRateTheDroppedFramesAndTheOutOfOrderOnes) {
     std::int64_t OutOfOrder;
   };
   const Case cases[] = {
-      {"steady", Stamps({0, 40, 80, 120, 160}), 25.0, 0, 0},
-      {"jitter is no drop", Stamps({0, 41, 79, 139, 160}), 25.0, 0, 0},
-      {"one frame missing", Stamps({0, 40, 120, 160, 200}), 20.0, 1, 0},
-      {"three frames missing", Stamps({0, 40, 80, 240, 280}), 4 * 1000.0 / 280, 3, 0},
-      {"one stamp back", Stamps({0, 40, 30, 80, 120}), 1000.0 / 30, 0, 1},
-      {"all the same", Stamps({0, 0, 0}), std::nullopt, 0, 0},
-      {"one frame", Stamps({0}), std::nullopt, 0, 0},
+      {"steady", ReportStamps({0, 40, 80, 120, 160}), 25.0, 0, 0},
+      {"jitter is no drop", ReportStamps({0, 41, 79, 139, 160}), 25.0, 0, 0},
+      {"one frame missing", ReportStamps({0, 40, 120, 160, 200}), 20.0, 1, 0},
+      {"three frames missing", ReportStamps({0, 40, 80, 240, 280}), 4 * 1000.0 / 280, 3, 0},
+      {"one stamp back", ReportStamps({0, 40, 30, 80, 120}), 1000.0 / 30, 0, 1},
+      {"all the same", ReportStamps({0, 0, 0}), std::nullopt, 0, 0},
+      {"one frame", ReportStamps({0}), std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -46,9 +46,9 @@ TEST(CaptureReportTest, StampsTellTheRateTheDroppedFramesAndTheOutOfOrderOnes) {
     EXPECT_EQ(found.Dropped, c.Dropped);
     EXPECT_EQ(found.OutOfOrder, c.OutOfOrder);
   }
-  const StampFindings back = FindInStamps(Stamps({10, 40, 0, 80}));
-  EXPECT_EQ(back.Earliest, kStart);
-  EXPECT_EQ(back.Latest, kStart + 80 * kMilli);
+  const StampFindings back = FindInStamps(ReportStamps({10, 40, 0, 80}));
+  EXPECT_EQ(back.Earliest, kReportStart);
+  EXPECT_EQ(back.Latest, kReportStart + 80 * kReportMilli);
 }
 
 TEST(CaptureReportTest, NamedFromTheFilmsStemInTheOutputFolder) {

@@ -8,12 +8,12 @@ namespace vantelor {
 namespace {
 
 // 2023-01-20 13:23:59.9996 UT: the millisecond rounding carries it to 13:24:00.000.
-constexpr UnixNanos kCarried = 1674221039'999'600'000;
+constexpr UnixNanos kTemplateCarried = 1674221039'999'600'000;
 // 2023-01-20 13:23:47.250 UT.
-constexpr UnixNanos kMoment = 1674221027'250'000'000;
+constexpr UnixNanos kTemplateMoment = 1674221027'250'000'000;
 
 TEST(NameTemplateTest, FieldsTakeTheFramesValues) {
-  const NameFields fields{"i", "7", "jupiter", "g", kMoment, " Jupiter ", "R"};
+  const NameFields fields{"i", "7", "jupiter", "g", kTemplateMoment, " Jupiter ", "R"};
   struct Case {
     const char* Template;
     const char* Name;
@@ -27,14 +27,14 @@ TEST(NameTemplateTest, FieldsTakeTheFramesValues) {
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandNameTemplate(c.Template, fields), c.Name) << c.Template;
   // Values never bring a folder or a character no file name may hold.
-  const NameFields odd{"a/b", "1", "c:d", "", kMoment, "M<42>?", ""};
+  const NameFields odd{"a/b", "1", "c:d", "", kTemplateMoment, "M<42>?", ""};
   EXPECT_EQ(ExpandNameTemplate("{prefix}{stem}{object}", odd), "a_bc_dM_42__");
 }
 
 TEST(NameTemplateTest, WinJuposNameIsTheTenthOfMinuteForm) {
-  EXPECT_EQ(WinJuposName(kMoment, "Jupiter"), "2023-01-20-1323_7-Jupiter");
-  EXPECT_EQ(WinJuposName(kCarried, "Jupiter"), "2023-01-20-1324_0-Jupiter");
-  EXPECT_EQ(WinJuposName(kMoment, "  "), "2023-01-20-1323_7");
+  EXPECT_EQ(WinJuposName(kTemplateMoment, "Jupiter"), "2023-01-20-1323_7-Jupiter");
+  EXPECT_EQ(WinJuposName(kTemplateCarried, "Jupiter"), "2023-01-20-1324_0-Jupiter");
+  EXPECT_EQ(WinJuposName(kTemplateMoment, "  "), "2023-01-20-1323_7");
   EXPECT_TRUE(IsWinJuposPreset(" winjupos "));
   EXPECT_FALSE(IsWinJuposPreset("{date}"));
 }

@@ -24,28 +24,28 @@ using testing::ShellQuote;
 
 // Texts joined through a stream: GCC 12 sees overlaps that are not there in chains of string +.
 template <typename... Parts>
-std::string Cat(const Parts&... parts) {
+std::string SequenceText(const Parts&... parts) {
   std::ostringstream out;
   (out << ... << parts);
   return out.str();
 }
 
-std::string Right(const std::string& keyword, int value) {
+std::string RightJustified(const std::string& keyword, int value) {
   const std::string digits = std::to_string(value);
-  return Cat(keyword, std::string(20 - digits.size(), ' '), digits);
+  return SequenceText(keyword, std::string(20 - digits.size(), ' '), digits);
 }
 
 // An 8-bit image extension header of width x height with its own DATE-OBS, with or without the
 // checksum cards.
-Bytes ExtensionHeader(int width, int height, const std::string& dateObs, bool checksums = false) {
+Bytes SequenceExtensionHeader(int width, int height, const std::string& dateObs, bool checksums = false) {
   std::vector<std::string> cards{"XTENSION= 'IMAGE   '",
                                        "BITPIX  =                    8",
                                        "NAXIS   =                    2",
-                                       Right("NAXIS1  = ", width),
-                                       Right("NAXIS2  = ", height),
+                                       RightJustified("NAXIS1  = ", width),
+                                       RightJustified("NAXIS2  = ", height),
                                        "PCOUNT  =                    0",
                                        "GCOUNT  =                    1",
-                                       Cat("DATE-OBS= '", dateObs, "'")};
+                                       SequenceText("DATE-OBS= '", dateObs, "'")};
   if (checksums) {
     cards.push_back(DataSumPlaceholderCard().Image());
     cards.push_back(ChecksumPlaceholderCard().Image());
@@ -56,12 +56,12 @@ Bytes ExtensionHeader(int width, int height, const std::string& dateObs, bool ch
   return header;
 }
 
-std::uint8_t SampleOf(int k, int x, int y) { return static_cast<std::uint8_t>(20 * k + 4 * y + x); }
+std::uint8_t SequenceSampleOf(int k, int x, int y) { return static_cast<std::uint8_t>(20 * k + 4 * y + x); }
 
-void PutTestFrame(FitsSequenceWriter& writer, int k, int width, int height, bool checksums = false) {
-  const Bytes header = ExtensionHeader(width, height, Cat("2001-03-04T21:05:1", k % 10, ".000"), checksums);
+void PutSequenceFrame(FitsSequenceWriter& writer, int k, int width, int height, bool checksums = false) {
+  const Bytes header = SequenceExtensionHeader(width, height, SequenceText("2001-03-04T21:05:1", k % 10, ".000"), checksums);
   writer.PutFrame(k, header, static_cast<std::size_t>(width), height, [&](int row, std::span<std::uint8_t> out) {
-    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(x)] = SampleOf(k, x, row);
+    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(x)] = SequenceSampleOf(k, x, row);
   });
   writer.AddFrame(header, static_cast<std::size_t>(width), height);
 }
@@ -76,7 +76,7 @@ TEST_F(FitsSequenceTest, AnEmptyPrimaryThenOneExtensionPerFrame) {
   {
     FitsSequenceWriter writer(Path());
     // Frames put out of order, as workers do, then counted in film order.
-    const Bytes h1 = ExtensionHeader(4, 3, "b"), h0 = ExtensionHeader(4, 3, "a");
+    const Bytes h1 = SequenceExtensionHeader(4, 3, "b"), h0 = SequenceExtensionHeader(4, 3, "a");
     writer.PutFrame(1, h1, 4, 3, [](int row, std::span<std::uint8_t> out) { std::fill(out.begin(), out.end(), 10 + row); });
     writer.PutFrame(0, h0, 4, 3, [](int row, std::span<std::uint8_t> out) { std::fill(out.begin(), out.end(), row); });
     writer.AddFrame(h0, 4, 3);
@@ -99,12 +99,12 @@ TEST_F(FitsSequenceTest, AFrameOfAnotherSizeOrAStopLeavesNoFile) {
   testing::WriteFileBytes(Path(), {7, 7});
   {
     FitsSequenceWriter writer(Path());
-    PutTestFrame(writer, 0, 4, 3);
-    EXPECT_THROW(PutTestFrame(writer, 1, 2880, 2), Error);
+    PutSequenceFrame(writer, 0, 4, 3);
+    EXPECT_THROW(PutSequenceFrame(writer, 1, 2880, 2), Error);
   }
   {
     FitsSequenceWriter writer(Path());
-    PutTestFrame(writer, 0, 4, 3);
+    PutSequenceFrame(writer, 0, 4, 3);
   }
   {
     FitsSequenceWriter writer(Path());
@@ -117,7 +117,7 @@ TEST_F(FitsSequenceTest, AFrameOfAnotherSizeOrAStopLeavesNoFile) {
 TEST_F(FitsSequenceTest, LongFilmsAtFlatMemory) {
   auto writeFilm = [&](const std::string& path, int frames) {
     FitsSequenceWriter writer(path);
-    for (int k = 0; k < frames; ++k) PutTestFrame(writer, k, 64, 48);
+    for (int k = 0; k < frames; ++k) PutSequenceFrame(writer, k, 64, 48);
     writer.Finish(CommitMode::Replace);
   };
   const std::size_t shortFilm = testing::LargestAllocationDuring([&] { writeFilm(dir_ / "short.fit", 10); });
@@ -134,36 +134,36 @@ TEST_F(FitsSequenceTest, AstropyAndSirilReadTheSequence) {
   if (testing::RunCommand("/usr/bin/python3 -c 'import astropy.io.fits'").ExitCode != 0) GTEST_SKIP() << "no astropy";
   {
     FitsSequenceWriter writer(Path());
-    for (int k = 0; k < 3; ++k) PutTestFrame(writer, k, 4, 3);
+    for (int k = 0; k < 3; ++k) PutSequenceFrame(writer, k, 4, 3);
     writer.Finish(CommitMode::Replace);
   }
   const std::string read =
       "import sys\nfrom astropy.io import fits\n"
       "for h in fits.open(sys.argv[1])[1:]:\n"
       "    print(h.header['DATE-OBS'], *[int(v) for v in h.data.ravel()])\n";
-  testing::CommandResult r = testing::RunCommand(Cat("/usr/bin/python3 - ", ShellQuote(Path()), " <<'EOF'\n", read, "EOF\n"));
+  testing::CommandResult r = testing::RunCommand(SequenceText("/usr/bin/python3 - ", ShellQuote(Path()), " <<'EOF'\n", read, "EOF\n"));
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   std::string expected;
   for (int k = 0; k < 3; ++k) {
-    expected += Cat("2001-03-04T21:05:1", k, ".000");
+    expected += SequenceText("2001-03-04T21:05:1", k, ".000");
     for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 4; ++x) expected += Cat(" ", int{SampleOf(k, x, y)});
+      for (int x = 0; x < 4; ++x) expected += SequenceText(" ", int{SequenceSampleOf(k, x, y)});
     }
     expected += "\n";
   }
   EXPECT_EQ(r.Out, expected);
 
   const std::string home = dir_ / "home";
-  r = testing::RunCommand(Cat("cd ", ShellQuote(dir_.Str()), " && mkdir -p home && HOME=", ShellQuote(home),
+  r = testing::RunCommand(SequenceText("cd ", ShellQuote(dir_.Str()), " && mkdir -p home && HOME=", ShellQuote(home),
                               " siril-cli -d ", ShellQuote(dir_.Str()), " -s -"),
                           "requires 1.0.0\nstack seq sum\n");
   ASSERT_NE((r.Out + r.Err).find("Script execution finished successfully"), std::string::npos) << r.Out << r.Err;
-  r = testing::RunCommand(Cat("/usr/bin/python3 -c \"import sys; from astropy.io import fits; ",
+  r = testing::RunCommand(SequenceText("/usr/bin/python3 -c \"import sys; from astropy.io import fits; ",
                               "print(*[int(v) for v in fits.open(sys.argv[1])[0].data.ravel()])\" ",
                               ShellQuote(dir_ / "seq_stacked.fit")));
   std::string sums;
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) sums += (sums.empty() ? "" : " ") + std::to_string(SampleOf(0, x, y) + SampleOf(1, x, y) + SampleOf(2, x, y));
+    for (int x = 0; x < 4; ++x) sums += (sums.empty() ? "" : " ") + std::to_string(SequenceSampleOf(0, x, y) + SequenceSampleOf(1, x, y) + SequenceSampleOf(2, x, y));
   }
   EXPECT_EQ(r.Out, sums + "\n");
 }
@@ -175,15 +175,15 @@ TEST_F(FitsSequenceTest, ChecksumsOfEveryHeaderAreAccepted) {
   if (testing::RunCommand("/usr/bin/python3 -c 'import astropy.io.fits'").ExitCode != 0) GTEST_SKIP() << "no astropy";
   {
     FitsSequenceWriter writer(Path(), true);
-    for (int k = 0; k < 3; ++k) PutTestFrame(writer, k, 61, 50, true);
+    for (int k = 0; k < 3; ++k) PutSequenceFrame(writer, k, 61, 50, true);
     writer.Finish(CommitMode::Replace);
   }
-  const std::string script = Cat(VANTELOR_SOURCE_DIR, "/tests/formats/check_fits_checksum.py");
+  const std::string script = SequenceText(VANTELOR_SOURCE_DIR, "/tests/formats/check_fits_checksum.py");
   const auto check = [&](const std::string& file) {
-    return testing::RunCommand(Cat("/usr/bin/python3 ", ShellQuote(script), " ", ShellQuote(file))).Out;
+    return testing::RunCommand(SequenceText("/usr/bin/python3 ", ShellQuote(script), " ", ShellQuote(file))).Out;
   };
   EXPECT_EQ(check(Path()), Path() + " OK\n");
-  const testing::CommandResult verify = testing::RunCommand(Cat("fitsverify ", ShellQuote(Path())));
+  const testing::CommandResult verify = testing::RunCommand(SequenceText("fitsverify ", ShellQuote(Path())));
   EXPECT_NE(verify.Out.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos) << verify.Out;
   Bytes bytes = testing::ReadFileBytes(Path());
   bytes[bytes.size() - 2880 - 7] ^= 0x10;  // a sample of the last frame

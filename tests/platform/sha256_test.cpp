@@ -14,7 +14,7 @@
 namespace vantelor {
 namespace {
 
-std::string DigestOf(const std::string& text, std::size_t piece) {
+std::string Sha256DigestOf(const std::string& text, std::size_t piece) {
   Sha256 sha;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   for (std::size_t at = 0; at < text.size(); at += piece) {
@@ -38,7 +38,7 @@ TEST(Sha256Test, GivesTheStandardsDigests) {
   };
   for (const Case& c : cases) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{1'000'000}}) {
-      EXPECT_EQ(DigestOf(c.Text, piece), c.Digest) << c.Text.size() << " bytes in pieces of " << piece;
+      EXPECT_EQ(Sha256DigestOf(c.Text, piece), c.Digest) << c.Text.size() << " bytes in pieces of " << piece;
     }
   }
 }
