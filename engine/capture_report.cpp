@@ -70,15 +70,15 @@ std::string CaptureReportPath(const ConversionOptions& options, const std::strin
          ".rapport.txt";
 }
 
-CaptureReport::CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height,
-                             std::string filmWideName)
+CaptureReport::CaptureReport(const ConversionOptions& options, const RunInputs& inputs, std::string formatLabel,
+                             int width, int height, std::string filmWideName)
     : options_(options),
       formatLabel_(std::move(formatLabel)),
       width_(width),
       height_(height),
       filmWideName_(std::move(filmWideName)) {
   const std::string path = CaptureReportPath(options, filmWideName_);
-  if (SamePathText(path, options.FilmFolder)) throw Error("Le rapport serait le film lui-même : " + path);
+  inputs.RefuseAsOutput(path, "Le rapport");
 }
 
 void CaptureReport::AddFrame(const FramePlan& plan) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/conversion_options.h"
+#include "engine/run_inputs.h"
 #include "formats/frame_plan.h"
 #include "formats/frame_writers.h"
 #include "platform/byte_file.h"
@@ -40,9 +41,9 @@ std::string CaptureReportPath(const ConversionOptions& options, const std::strin
 // written last, as a temporary put under its name.
 class CaptureReport {
  public:
-  // Throws Error when the report would be the film itself.
-  CaptureReport(const ConversionOptions& options, std::string formatLabel, int width, int height,
-                std::string filmWideName = {});
+  // Throws Error when the report would be one of the film's own files (the guard of every output).
+  CaptureReport(const ConversionOptions& options, const RunInputs& inputs, std::string formatLabel, int width,
+                int height, std::string filmWideName = {});
 
   void AddFrame(const FramePlan& plan);
   // A film-wide output (the SER file), listed after the frames' files.

@@ -11,6 +11,7 @@
 #include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/run_inputs.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -34,6 +35,7 @@ struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
+  std::string Warning;  // after its status line
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
@@ -53,7 +55,10 @@ class Run {
         formats_(*control.Formats),
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
-        source_(source) {}
+        source_(source),
+        inputs_(options.FilmFolder, source.InputFiles()) {
+    obsTimeRule_.CheckFrames(source.FrameCount());
+  }
 
   bool Continue = true;
 
@@ -70,7 +75,7 @@ class Run {
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, writers_, gate_, localClock_, utcClock_, filmWideName_};
+    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -90,7 +95,7 @@ class Run {
   // The capture report, asked for with its film's first frame; written last, once the run is complete.
   void StartReport(const FrameState& first) {
     if (!options_.Report) return;
-    report_.emplace(options_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
+    report_.emplace(options_, inputs_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
                     first.FrameWidth, first.FrameHeight, filmWideName_);
   }
   void FinishReport() {
@@ -109,6 +114,7 @@ class Run {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
@@ -126,6 +132,7 @@ class Run {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       host_.AppendStatus(work.View.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
@@ -138,7 +145,14 @@ class Run {
     FrameWork work;
     try {
       work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
+      for (const PlannedOutput& output : work.Plan.Outputs) {
+        for (const std::string& path : output.Paths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
+      }
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
+      if (!obsTimeRule_.Typed()) work.Warning = source_.TimeWarning(k);
+    } catch (FrameTimeError& e) {
+      e.SetPath(source_.FrameLabel(k));
+      work.PlanError = std::current_exception();
     } catch (...) {
       work.PlanError = std::current_exception();
     }
@@ -209,6 +223,7 @@ class Run {
   std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
+  const RunInputs inputs_;
 };
 
 }  // namespace

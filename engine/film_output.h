@@ -5,6 +5,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/existing_file_gate.h"
+#include "engine/run_inputs.h"
 #include "formats/frame_plan.h"
 #include "formats/frame_writers.h"
 #include "formats/writer_context.h"
@@ -18,6 +19,7 @@ namespace vantelor {
 struct FilmOutputStart {
   const ConversionOptions& Options;
   int FrameCount;
+  const RunInputs& Inputs;  // the film's files, which the output must not be
   FrameWriters& Writers;
   ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;

@@ -21,9 +21,7 @@ RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : gat
   const bool monoMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
   if (!options.FitsSequenceOutput || !monoMode || start.FrameCount <= 0) return;
   path_ = FitsSequencePath(options, start.FilmWideName);
-  if (SamePathText(path_, options.FilmFolder)) {
-    throw Error("La séquence FITS de sortie serait le film lui-même : " + path_);
-  }
+  start.Inputs.RefuseAsOutput(path_, "La séquence FITS de sortie");
   // One output of one file: kept whole, or written.
   decision_ = start.Gate.Decide(path_);
   switch (decision_) {

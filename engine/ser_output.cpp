@@ -37,19 +37,18 @@ SerTicks SerStampOf(const FramePlan& plan, bool preciseTime) {
   return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000);
 }
 
-RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers,
-                           ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
-                           const std::function<CivilTime()>& utcClock, const std::string& filmWideName)
+RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs,
+                           FrameWriters& writers, ExistingFileGate& gate,
+                           const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock,
+                           const std::string& filmWideName)
     : precise_(options.PreciseTime), gate_(&gate) {
   const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
   const std::string path = SerOutputPath(options, filmWideName);
   path_ = path;
-  // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
-  if (SamePathText(path, options.FilmFolder)) {
-    throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
-  }
+  // "Keep name" into the SER film's own folder, by whatever path, would replace the film by its copy.
+  inputs.RefuseAsOutput(path, "Le fichier SER de sortie");
   // The SER file is one output of one file: kept whole, or written.
   decision_ = gate.Decide(path);
   switch (decision_) {
