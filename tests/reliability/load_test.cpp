@@ -68,7 +68,9 @@ TEST(LoadTest, TenThousandFramesIntoOneFitsSequenceInFlatMemory) {
   ASSERT_EQ(small.ExitCode, 0) << small.Err;
   const testing::ChildResult large = ConvertFilm(10000, true);
   ASSERT_EQ(large.ExitCode, 0) << large.Err;
-  EXPECT_LT(large.MaxRssKiB - small.MaxRssKiB, 8 * 1024)
+  // The run's lists of names and input files grow by up to 8 MiB over 9,000 more frames (the sanitizer's
+  // build the most); the 9,000 extensions kept in memory would add 50 MiB.
+  EXPECT_LT(large.MaxRssKiB - small.MaxRssKiB, 12 * 1024)
       << "peak KiB: " << small.MaxRssKiB << " for 1,000 frames, " << large.MaxRssKiB << " for 10,000";
   std::printf("FITS sequence, peak resident size: %ld KiB for 1,000 frames, %ld KiB for 10,000\n", small.MaxRssKiB,
               large.MaxRssKiB);
