@@ -4,9 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_report.h"
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
+#include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/run_inputs.h"
@@ -61,9 +63,20 @@ class Run {
 
   bool Continue = true;
 
+  // Before anything is written: a name template that would give two outputs one name stops the run,
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the film.
+  void SettleNames() {
+    CheckDistinctOutputNames(options_, obsTimeRule_, source_, formats_);
+    const int count = source_.FrameCount();
+    if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
+    const UnixNanos first = obsTimeRule_.ObsTime(0, source_.RecordedTime(0));
+    const UnixNanos last = obsTimeRule_.ObsTime(count - 1, source_.RecordedTime(count - 1));
+    filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
+  }
+
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -74,8 +87,23 @@ class Run {
   // After the last frame.
   void FinishFilmOutputs() {
     for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      const std::string path = output->Path();
       if (Continue) Continue = output->Finish();
+      if (Continue && report_) report_->AddFile(path);
     }
+  }
+
+  // The capture report, asked for with its film's first frame; written last, once the run is complete.
+  void StartReport(const FrameState& first) {
+    if (!options_.Report) return;
+    report_.emplace(options_, inputs_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
+                    first.FrameWidth, first.FrameHeight, filmWideName_);
+  }
+  void FinishReport() {
+    // Under `never` and `skip` an existing report is kept, as any file they meet.
+    const OverwritePolicy policy = gate_.Policy();
+    const bool keeps = policy == OverwritePolicy::Never || policy == OverwritePolicy::Skip;
+    if (Continue && report_) report_->Write(writers_, keeps ? CommitMode::NoReplace : CommitMode::Replace);
   }
 
   // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
@@ -170,7 +198,8 @@ class Run {
   }
 
   void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
-    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, frame));
+    const WriterContext context = ContextFor(frame, work.Plan);
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, context, work.Plan));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -179,8 +208,9 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
     Continue = commit_.Commit(work.Pending);
+    if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
 
@@ -196,6 +226,9 @@ class Run {
   const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
+  std::optional<CaptureReport> report_;
+  // The film-wide outputs' name instead of the usual one (the WinJUPOS preset), or empty.
+  std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const RunInputs inputs_;
@@ -222,10 +255,13 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
+  run.SettleNames();
+  run.StartReport(frame);
   run.StartFilmOutputs(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
   run.FinishFilmOutputs();
+  run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

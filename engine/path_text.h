@@ -14,4 +14,11 @@ std::string WithNativeSeparators(std::string path);
 // The trimmed text with zeros in front to reach `width`, at most 12 of them.
 std::string PadWithZeros(std::string_view text, int width);
 
+// The film's stem: the last part of the film's path, without a film file's extension (one the table of
+// film kinds knows: "m42" for a folder m42, "lune" for lune.ser); "film" when the path has none.
+std::string FilmStem(const std::string& filmPath);
+
+// Whether two paths name the same file as far as their texts tell (separators and letter case aside).
+bool SamePathText(const std::string& a, const std::string& b);
+
 }  // namespace vantelor

@@ -1407,7 +1407,7 @@ class MainWindowTest : public QObject {
       others << w;
     }
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
-                                                          form.Edit13, form.CheckBox7}) {
+                                                          form.Edit13, form.CheckBox7, form.CheckBox8}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {
