@@ -16,13 +16,13 @@ namespace vantelor {
 // The frames of the film whose names begin with `prefix` (taken as it is) and end in ".bmp".
 std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::string& prefix);
 
-// Counts the film's frames, points CurrentFramePath at the first one (or empties it; at the SER file
-// for a SER film), resets the progress bar and writes "Il y a N images dans le film". Returns the
-// count. A damaged SER file throws SerError.
+// Counts the film's frames, points CurrentFramePath at the first one (or empties it; at the file for a
+// SER or AVI film), resets the progress bar and writes "Il y a N images dans le film". Returns the
+// count. A damaged SER file throws SerError, a damaged or compressed AVI file AviError.
 int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host);
 
-// The film that FilmFolder names: a SER file (IsSerFilm) or a folder of BMP frames chosen by the
-// input prefix. Frames past `limits` are refused when loaded.
+// The film that FilmFolder names: a SER file (IsSerFilm), an AVI file (IsAviFilm) or a folder of BMP
+// frames chosen by the input prefix. Frames past `limits` are refused when loaded.
 std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits);
 
 }  // namespace vantelor

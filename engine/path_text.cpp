@@ -4,6 +4,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/text.h"
+#include "platform/utf8_path.h"
 
 namespace vantelor {
 
@@ -18,6 +19,13 @@ std::string PadWithZeros(std::string_view text, int width) {
   const long long missing = static_cast<long long>(width) - static_cast<long long>(trimmed.size());
   if (missing <= 0) return trimmed;
   return std::string(static_cast<std::size_t>(std::min(missing, 12LL)), '0') + trimmed;
+}
+
+// Through UTF-8 paths: on Windows a path made from a narrow string would take the ANSI code page.
+std::string FilmFileStem(const std::string& path) {
+  std::string stem = Utf8FromPath(PathFromUtf8(path).stem());
+  std::replace(stem.begin(), stem.end(), '.', '_');
+  return stem;
 }
 
 }  // namespace vantelor

@@ -11,4 +11,8 @@ std::string AddBackslash(std::string_view path);
 // The trimmed text with zeros in front to reach `width`, at most 12 of them.
 std::string PadWithZeros(std::string_view text, int width);
 
+// A film file's name without its folder and extension, each dot turned into "_" so that a name kept as
+// the output's name is not cut at its first dot ("lune.2024.ser" gives "lune_2024").
+std::string FilmFileStem(const std::string& path);
+
 }  // namespace vantelor

@@ -1,5 +1,6 @@
 #include "frames/frame_loader.h"
 
+#include "frames/avi_frame_loader.h"
 #include "frames/preview_size.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -66,6 +67,10 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
   if (IsSerFilm(frame.CurrentFramePath)) {
     ShowSerFrame(frame, SerFile(frame.CurrentFramePath), 0, colourMode, view, limits);
+    return;
+  }
+  if (IsAviFilm(frame.CurrentFramePath)) {
+    ShowAviFrame(frame, AviFile(frame.CurrentFramePath), 0, colourMode, view, limits);
     return;
   }
   frame.FromSer = false;

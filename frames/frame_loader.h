@@ -29,9 +29,9 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
 // loads nothing.
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// Loads CurrentFramePath when it names a file (frame 1 of a SER film: see ser_frame_loader.h), sets the
-// frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
-// appends " Format: " and the label.
+// Loads CurrentFramePath when it names a file (frame 1 of a SER or AVI film: see ser_frame_loader.h and
+// avi_frame_loader.h), sets the frame's size, sizes and paints the preview, normalises device and custom
+// formats to 32 bits and appends " Format: " and the label.
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
 
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:

@@ -10,13 +10,14 @@
 
 namespace vantelor {
 
-bool IsSerFilm(const std::string& path) {
-  constexpr std::string_view kExtension = ".ser";
-  if (path.size() <= kExtension.size()) return false;
-  const bool named = std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+bool HasFilmFileExtension(const std::string& path, std::string_view extension) {
+  if (path.size() <= extension.size()) return false;
+  const bool named = std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
                                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
   return named && FileExists(path);
 }
+
+bool IsSerFilm(const std::string& path) { return HasFilmFileExtension(path, ".ser"); }
 
 std::string SerFormatLabel(const FrameState& frame) {
   const SerFrame& ser = frame.Ser;
@@ -31,6 +32,10 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
   frame.FromSer = true;
   film.ReadFrame(k, frame.Ser);
+  ShowFilmFileFrame(frame, colourMode, view);
+}
+
+void ShowFilmFileFrame(FrameState& frame, int colourMode, FrameView& view) {
   SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
   frame.FrameHeight = frame.CurrentFrame.Height();

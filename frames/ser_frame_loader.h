@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frames/frame_loader.h"
 #include "frames/frame_state.h"
@@ -10,8 +11,10 @@
 namespace vantelor {
 
 // Whether a film path names a SER file: an existing regular file whose name ends in ".ser", letter case
-// ignored. Any other film path is a folder of BMP frames.
+// ignored. Any other film path but an AVI file (avi_frame_loader.h) is a folder of BMP frames.
 bool IsSerFilm(const std::string& path);
+// Whether `path` names an existing regular file whose name ends in `extension` (".ser"), case ignored.
+bool HasFilmFileExtension(const std::string& path, std::string_view extension);
 
 // The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
 // the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
@@ -24,8 +27,12 @@ std::string SerFormatLabel(const FrameState& frame);
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
 
+// The rest of showing a frame of a film file once its samples are in FrameState::Ser: the 24-bit picture
+// (8 bits in colour mode 0), the size, the preview and the format's label.
+void ShowFilmFileFrame(FrameState& frame, int colourMode, FrameView& view);
+
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
-// frame of three planes.
+// frame of a film file with three planes.
 bool HasColourLayers(const FrameState& frame);
 
 }  // namespace vantelor

@@ -30,7 +30,7 @@ constexpr SettingRow Depth(const char* name, int savePlace, const char* control,
 // New values go at the end of both orders, so that older stores load as they did.
 constexpr SettingRow kRows[] = {
     Text("FilmDir", 1, "DirectoryEdit1Edit", SettingText::FilmDir, &S::FilmDir, &O::FilmFolder, "FILM_FOLDER",
-         "Répertoire du film, ou fichier SER"),
+         "Répertoire du film, ou fichier SER ou AVI"),
     Text("Comment", 2, "Edit3", SettingText::Comment, &S::Comment, &O::Comment, "--comment", "Commentaire"),
     Box("FormatPIC", 3, "CheckBox1", SettingBox::FormatPIC, &S::FormatPIC, &O::PicOutput, "--pic", "Format PIC"),
     Box("FormatFITS", 4, "CheckBox2", SettingBox::FormatFITS, &S::FormatFITS, &O::FitsOutput),

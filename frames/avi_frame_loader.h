@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "frames/frame_loader.h"
+#include "frames/frame_state.h"
+#include "frames/frame_view.h"
+#include "platform/avi_file.h"
+
+namespace vantelor {
+
+// Whether a film path names an AVI file: an existing regular file whose name ends in ".avi", letter
+// case ignored.
+bool IsAviFilm(const std::string& path);
+
+// Reads frame k of `film` into `frame` for the colour mode, as ShowSerFrame does for a SER frame: the
+// file's samples in FrameState::Ser (YUV frames as RGB in colour mode 2, their Y plane otherwise), the
+// 24-bit picture of them (brought to 8 bits in colour mode 0), its size, the preview and " Format: "
+// with the label. A frame past `limits` is refused from the header with RangeError before it is read.
+void ShowAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, FrameView& view,
+                  const FrameLimits& limits = {});
+
+}  // namespace vantelor
