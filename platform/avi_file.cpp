@@ -14,7 +14,7 @@ constexpr std::uint64_t kMaxHdrlBytes = std::uint64_t{16} << 20;
 
 }  // namespace
 
-AviFile::AviFile(const std::string& path) {
+AviFile::AviFile(const std::string& path) : path_(path) {
   PositionalFile file;
   if (!OpenPositionalFile(path, file)) throw AviError("Impossible d'ouvrir le fichier AVI " + path);
   fd_ = file.Handle;
@@ -39,6 +39,12 @@ AviFile::AviFile(const std::string& path) {
 }
 
 AviFile::~AviFile() { ClosePositionalFile(fd_); }
+
+BitmapError AviFile::BrokenFrame(BitmapFault fault) const {
+  BitmapError error = BitmapError::NotValid(fault);
+  error.SetPath(path_);
+  return error;
+}
 
 bool AviFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   std::uint8_t* at = into.data();
@@ -71,10 +77,10 @@ void AviFile::ReadFrame(std::int32_t k, SerFrame& frame, std::vector<std::uint8_
   // tells which.
   const bool isPadded = chunk.Size >= padded;
   const std::uint64_t need = isPadded ? padded : packed;
-  if (chunk.Size < need) throw BitmapError::NotValid(BitmapFault::PixelData);
+  if (chunk.Size < need) throw BrokenFrame(BitmapFault::PixelData);
   bytes.resize(static_cast<std::size_t>(need));
   if (chunk.Offset > size_ || need > size_ - chunk.Offset || !ReadAt(chunk.Offset, bytes)) {
-    throw BitmapError::NotValid(BitmapFault::Truncated);
+    throw BrokenFrame(BitmapFault::Truncated);
   }
   DecodeAviFrame(bytes, AviRowStride(format, isPadded), format, yuvAsColour, frame);
 }

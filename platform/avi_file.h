@@ -6,6 +6,7 @@
 
 #include "platform/avi_header.h"
 #include "platform/avi_index.h"
+#include "platform/errors.h"
 #include "platform/ser_file.h"
 
 namespace vantelor {
@@ -34,12 +35,15 @@ class AviFile {
 
   // Reads frame k into `frame` (see DecodeAviFrame), through `bytes`, whose storage is reused from one
   // frame to the next. Throws RangeError for k out of range, IoError on a failed read, and
-  // "Bitmap image is not valid" for a frame whose chunk is too short or cut by the end of the file.
+  // "Bitmap image is not valid" for a frame whose chunk is too short or cut by the end of the file (the
+  // error of a broken BMP frame, naming the AVI file).
   void ReadFrame(std::int32_t k, SerFrame& frame, std::vector<std::uint8_t>& bytes, bool yuvAsColour) const;
 
  private:
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+  BitmapError BrokenFrame(BitmapFault fault) const;
 
+  std::string path_;
   int fd_ = -1;
   std::uint64_t size_ = 0;
   std::int64_t modified_ = 0;
