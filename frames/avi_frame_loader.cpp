@@ -12,8 +12,8 @@ void ShowAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
                   const FrameLimits& limits) {
   CheckFrameLimits(film.Format().Width, FrameFormat::Bit24, colourMode, limits);
   frame.FromSer = true;
-  film.ReadFrame(k, frame.Ser, frame.FilmBytes, colourMode == kModeLayers);
-  ShowFilmFileFrame(frame, colourMode, view);
+  film.ReadFrame(k, frame.CurrentFrame, frame.Ser, frame.FilmBytes, colourMode == kModeLayers);
+  ShowFilmPicture(frame, colourMode, view);
 }
 
 }  // namespace vantelor

@@ -13,10 +13,10 @@ namespace vantelor {
 // case ignored.
 bool IsAviFilm(const std::string& path);
 
-// Reads frame k of `film` into `frame` for the colour mode, as ShowSerFrame does for a SER frame: the
-// file's samples in FrameState::Ser (YUV frames as RGB in colour mode 2, their Y plane otherwise), the
-// 24-bit picture of them (brought to 8 bits in colour mode 0), its size, the preview and " Format: "
-// with the label. A frame past `limits` is refused from the header with RangeError before it is read.
+// Reads frame k of `film` into `frame` for the colour mode, as ShowSerFrame does for a SER frame: its
+// 24-bit picture (YUV frames as RGB in colour mode 2, their Y plane otherwise; brought to 8 bits in
+// colour mode 0), what it is in FrameState::Ser (with the samples of a 16-bit frame), its size, the
+// preview and " Format: " with the label. A frame past `limits` is refused from the header with RangeError before it is read.
 void ShowAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
 

@@ -32,11 +32,11 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
   frame.FromSer = true;
   film.ReadFrame(k, frame.Ser);
-  ShowFilmFileFrame(frame, colourMode, view);
+  SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
+  ShowFilmPicture(frame, colourMode, view);
 }
 
-void ShowFilmFileFrame(FrameState& frame, int colourMode, FrameView& view) {
-  SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
+void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view) {
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
   frame.FrameHeight = frame.CurrentFrame.Height();
   frame.FrameWidth = frame.CurrentFrame.Width();

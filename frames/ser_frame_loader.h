@@ -27,9 +27,9 @@ std::string SerFormatLabel(const FrameState& frame);
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
 
-// The rest of showing a frame of a film file once its samples are in FrameState::Ser: the 24-bit picture
-// (8 bits in colour mode 0), the size, the preview and the format's label.
-void ShowFilmFileFrame(FrameState& frame, int colourMode, FrameView& view);
+// The rest of showing a frame of a film file once its 24-bit picture and FrameState::Ser are there: the
+// picture brought to 8 bits in colour mode 0, the size, the preview and the format's label.
+void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view);
 
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
 // frame of a film file with three planes.

@@ -29,20 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vantelor::AviFile file(path);
     // Frames start after one another within the file: no more of them than it has bytes.
     if (static_cast<std::size_t>(file.FrameCount()) > size) std::abort();
+    vantelor::Bitmap picture;
     vantelor::SerFrame frame;
     std::vector<std::uint8_t> bytes;
     const std::int32_t frames = file.FrameCount() < 8 ? file.FrameCount() : 8;
     for (std::int32_t k = 0; k < frames; ++k) {
       for (const bool colour : {false, true}) {
         try {
-          file.ReadFrame(k, frame, bytes, colour);
+          file.ReadFrame(k, picture, frame, bytes, colour);
         } catch (const vantelor::BitmapError&) {
           continue;
         }
-        if (frame.Width() != file.Format().Width || frame.Height() != file.Format().Height) std::abort();
+        if (picture.Width() != file.Format().Width || picture.Height() != file.Format().Height) std::abort();
+        if (frame.Width() != picture.Width() || frame.Height() != picture.Height()) std::abort();
         if (bytes.size() > size) std::abort();
-        const auto last = frame.Height() - 1;
-        if (frame.IsWide() ? frame.Row16(last).size() == 0 : frame.Row8(last).size() == 0) std::abort();
+        if (picture.ScanLine(picture.Height() - 1).size() < 3 * static_cast<std::size_t>(picture.Width())) std::abort();
+        if (frame.IsWide() && frame.Row16(frame.Height() - 1).size() == 0) std::abort();
       }
       (void)file.NanosecondsBeforeEnd(k);
     }

@@ -67,7 +67,8 @@ std::int64_t AviFile::NanosecondsBeforeEnd(std::int32_t k) const {
   return std::llround(periods * header_.Scale * 1e9L / header_.Rate);
 }
 
-void AviFile::ReadFrame(std::int32_t k, SerFrame& frame, std::vector<std::uint8_t>& bytes, bool yuvAsColour) const {
+void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
+                        bool yuvAsColour) const {
   if (k < 0 || k >= FrameCount()) throw RangeError();
   const AviFrameChunk& chunk = frames_[static_cast<std::size_t>(k)];
   const AviVideoFormat& format = header_.Format;
@@ -82,7 +83,7 @@ void AviFile::ReadFrame(std::int32_t k, SerFrame& frame, std::vector<std::uint8_
   if (chunk.Offset > size_ || need > size_ - chunk.Offset || !ReadAt(chunk.Offset, bytes)) {
     throw BrokenFrame(BitmapFault::Truncated);
   }
-  DecodeAviFrame(bytes, AviRowStride(format, isPadded), format, yuvAsColour, frame);
+  DecodeAviFrame(bytes, AviRowStride(format, isPadded), format, yuvAsColour, picture, samples);
 }
 
 }  // namespace vantelor

@@ -33,11 +33,12 @@ class AviFile {
   // period is dwMicroSecPerFrame, else the stream's dwScale / dwRate, else 0 (every frame at the end).
   std::int64_t NanosecondsBeforeEnd(std::int32_t k) const;
 
-  // Reads frame k into `frame` (see DecodeAviFrame), through `bytes`, whose storage is reused from one
-  // frame to the next. Throws RangeError for k out of range, IoError on a failed read, and
+  // Reads frame k into `picture` and `samples` (see DecodeAviFrame), through `bytes`; the storage of all
+  // three is reused from one frame to the next. Throws RangeError for k out of range, IoError on a failed read, and
   // "Bitmap image is not valid" for a frame whose chunk is too short or cut by the end of the file (the
   // error of a broken BMP frame, naming the AVI file).
-  void ReadFrame(std::int32_t k, SerFrame& frame, std::vector<std::uint8_t>& bytes, bool yuvAsColour) const;
+  void ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
+                 bool yuvAsColour) const;
 
  private:
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;

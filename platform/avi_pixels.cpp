@@ -1,6 +1,7 @@
 #include "platform/avi_pixels.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -50,30 +51,6 @@ int BitsPerPixel(AviPixels pixels) {
 bool IsBiRgb(AviPixels pixels) {
   return pixels == AviPixels::Palette8 || pixels == AviPixels::Rgb555 || pixels == AviPixels::Bgr24 ||
          pixels == AviPixels::Bgrx32;
-}
-
-// A 4:2:2 row of `rowBytes` bytes (two pixels in four bytes) as grey or RGB. With an odd width the last
-// pixel may have no pair of its own (rows of 2 x width bytes): it takes the chroma of the pair before.
-void DecodePacked422(const std::uint8_t* row, std::size_t rowBytes, std::size_t width, bool uFirst, bool colour,
-                     std::uint8_t* out) {
-  const std::size_t yAt = uFirst ? 1 : 0;
-  const std::size_t uAt = uFirst ? 0 : 1;
-  const std::size_t wholePairs = rowBytes / 4;
-  for (std::size_t x = 0; x < width; ++x) {
-    const int y = row[2 * x + yAt];
-    if (!colour) {
-      out[x] = static_cast<std::uint8_t>(y);
-      continue;
-    }
-    if (wholePairs == 0) {  // one pixel without chroma
-      const std::array<std::uint8_t, 3> rgb = Bt601ToRgb(y, 128, 128);
-      std::copy(rgb.begin(), rgb.end(), out);
-      continue;
-    }
-    const std::uint8_t* pair = row + 4 * std::min(x / 2, wholePairs - 1);
-    const std::array<std::uint8_t, 3> rgb = Bt601ToRgb(y, pair[uAt], pair[uAt + 2]);
-    std::copy(rgb.begin(), rgb.end(), out + 3 * x);
-  }
 }
 
 }  // namespace
@@ -148,89 +125,96 @@ bool AviGivesColour(const AviVideoFormat& format, bool yuvAsColour) {
   }
 }
 
+void DecodeAviFrame(std::span<const std::uint8_t> bytes, std::size_t rowStride, const AviVideoFormat& format,
+                    bool yuvAsColour, Bitmap& picture, SerFrame& samples) {
+  const std::size_t width = Width(format);
+  const std::size_t height = Height(format);
+  const std::uint8_t* data = bytes.data();
+  if (format.Pixels == AviPixels::Grey16) {
+    samples.Reshape(format.Width, format.Height, SerColour::Mono, 16);
+    for (std::size_t y = 0; y < height; ++y) {
+      const std::uint8_t* in = data + y * rowStride;
+      std::uint16_t* out = samples.MutableRow16(static_cast<std::int32_t>(y)).data();
+      for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8);
+    }
+    SerFrameToBitmap(samples, picture);
+    return;
+  }
+  const bool colour = AviGivesColour(format, yuvAsColour);
+  samples.Describe(format.Width, format.Height, colour ? SerColour::Rgb : SerColour::Mono, 8);
+  picture.ResetForOverwrite(FrameFormat::Bit24, format.Width, format.Height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::span<std::uint8_t> line = picture.MutableScanLine(static_cast<std::int32_t>(y));
+    std::uint8_t* out = line.data();
+    std::fill(line.begin() + static_cast<std::ptrdiff_t>(3 * width), line.end(), std::uint8_t{0});
+    const std::size_t fileRow = format.BottomUp ? height - 1 - y : y;
+    const std::uint8_t* in = data + fileRow * rowStride;
+    const auto putGrey = [&](std::size_t x, std::uint8_t g) { out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = g; };
+    const auto putYuv = [&](std::size_t x, int luma, int u, int v) {
+      if (!colour) return putGrey(x, static_cast<std::uint8_t>(luma));
+      const std::array<std::uint8_t, 3> rgb = Bt601ToRgb(luma, u, v);
+      out[3 * x] = rgb[2];
+      out[3 * x + 1] = rgb[1];
+      out[3 * x + 2] = rgb[0];
+    };
+    switch (format.Pixels) {
+      case AviPixels::Palette8:
+        for (std::size_t x = 0; x < width; ++x) std::copy_n(format.Palette.data() + 4 * in[x], 3, out + 3 * x);
+        break;
+      case AviPixels::Rgb555:
+        for (std::size_t x = 0; x < width; ++x) {
+          const unsigned p = in[2 * x] | in[2 * x + 1] << 8;
+          out[3 * x] = Widen5(p & 31);
+          out[3 * x + 1] = Widen5(p >> 5 & 31);
+          out[3 * x + 2] = Widen5(p >> 10 & 31);
+        }
+        break;
+      case AviPixels::Bgr24: std::copy_n(in, 3 * width, out); break;
+      case AviPixels::Bgrx32:
+        for (std::size_t x = 0; x < width; ++x) std::copy_n(in + 4 * x, 3, out + 3 * x);
+        break;
+      case AviPixels::Grey8:
+        for (std::size_t x = 0; x < width; ++x) putGrey(x, in[x]);
+        break;
+      case AviPixels::Yuy2:
+      case AviPixels::Uyvy: {
+        const bool uFirst = format.Pixels == AviPixels::Uyvy;
+        const std::size_t yAt = uFirst ? 1 : 0;
+        const std::size_t uAt = uFirst ? 0 : 1;
+        // With an odd width the last pixel may have no pair of its own (rows of 2 x width bytes): it
+        // takes the chroma of the pair before; a single pixel has none.
+        const std::size_t wholePairs = rowStride / 4;
+        for (std::size_t x = 0; x < width; ++x) {
+          if (wholePairs == 0) {
+            putYuv(x, in[2 * x + yAt], 128, 128);
+            continue;
+          }
+          const std::uint8_t* pair = in + 4 * std::min(x / 2, wholePairs - 1);
+          putYuv(x, in[2 * x + yAt], pair[uAt], pair[uAt + 2]);
+        }
+        break;
+      }
+      case AviPixels::I420:
+      case AviPixels::Yv12: {
+        const std::size_t chromaPlane = Half(width) * Half(height);
+        const std::uint8_t* first = data + width * height + (y / 2) * Half(width);
+        const std::uint8_t* second = first + chromaPlane;
+        const std::uint8_t* u = format.Pixels == AviPixels::I420 ? first : second;
+        const std::uint8_t* v = format.Pixels == AviPixels::I420 ? second : first;
+        for (std::size_t x = 0; x < width; ++x) putYuv(x, in[x], u[x / 2], v[x / 2]);
+        break;
+      }
+      case AviPixels::Grey16: break;
+    }
+  }
+}
+
 std::array<std::uint8_t, 3> Bt601ToRgb(int y, int u, int v) {
   // 255/219 for luma, 255/224 for chroma, the BT.601 weights; 16 fractional bits, rounded to nearest.
   const int c = 76309 * (y - 16) + 32768;
   const int d = u - 128;
   const int e = v - 128;
   return {Clamp8((c + 104597 * e) >> 16), Clamp8((c - 25675 * d - 53279 * e) >> 16), Clamp8((c + 132201 * d) >> 16)};
-}
-
-void DecodeAviFrame(std::span<const std::uint8_t> bytes, std::size_t rowStride, const AviVideoFormat& format,
-                    bool yuvAsColour, SerFrame& frame) {
-  const bool colour = AviGivesColour(format, yuvAsColour);
-  const std::size_t width = Width(format);
-  const std::size_t height = Height(format);
-  frame.Reshape(format.Width, format.Height, colour ? SerColour::Rgb : SerColour::Mono,
-                format.Pixels == AviPixels::Grey16 ? 16 : 8);
-  const std::uint8_t* data = bytes.data();
-  for (std::size_t y = 0; y < height; ++y) {
-    const auto row = static_cast<std::int32_t>(y);
-    const std::size_t fileRow = format.BottomUp ? height - 1 - y : y;
-    const std::uint8_t* in = data + fileRow * rowStride;
-    if (format.Pixels == AviPixels::Grey16) {
-      std::uint16_t* out = frame.MutableRow16(row).data();
-      for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8);
-      continue;
-    }
-    std::uint8_t* out = frame.MutableRow8(row).data();
-    switch (format.Pixels) {
-      case AviPixels::Palette8:
-        for (std::size_t x = 0; x < width; ++x) {
-          const std::uint8_t* entry = format.Palette.data() + 4 * in[x];
-          if (colour) {
-            out[3 * x] = entry[2];
-            out[3 * x + 1] = entry[1];
-            out[3 * x + 2] = entry[0];
-          } else {
-            out[x] = entry[0];
-          }
-        }
-        break;
-      case AviPixels::Rgb555:
-        for (std::size_t x = 0; x < width; ++x) {
-          const unsigned p = in[2 * x] | in[2 * x + 1] << 8;
-          out[3 * x] = Widen5(p >> 10 & 31);
-          out[3 * x + 1] = Widen5(p >> 5 & 31);
-          out[3 * x + 2] = Widen5(p & 31);
-        }
-        break;
-      case AviPixels::Bgr24:
-      case AviPixels::Bgrx32: {
-        const std::size_t step = format.Pixels == AviPixels::Bgr24 ? 3 : 4;
-        for (std::size_t x = 0; x < width; ++x) {
-          out[3 * x] = in[step * x + 2];
-          out[3 * x + 1] = in[step * x + 1];
-          out[3 * x + 2] = in[step * x];
-        }
-        break;
-      }
-      case AviPixels::Grey8: std::copy(in, in + width, out); break;
-      case AviPixels::Yuy2:
-      case AviPixels::Uyvy:
-        DecodePacked422(in, rowStride, width, format.Pixels == AviPixels::Uyvy, colour, out);
-        break;
-      case AviPixels::I420:
-      case AviPixels::Yv12: {
-        const std::uint8_t* luma = data + y * width;
-        if (!colour) {
-          std::copy(luma, luma + width, out);
-          break;
-        }
-        const std::size_t chromaPlane = Half(width) * Half(height);
-        const std::uint8_t* first = data + width * height + (y / 2) * Half(width);
-        const std::uint8_t* second = first + chromaPlane;
-        const std::uint8_t* u = format.Pixels == AviPixels::I420 ? first : second;
-        const std::uint8_t* v = format.Pixels == AviPixels::I420 ? second : first;
-        for (std::size_t x = 0; x < width; ++x) {
-          const std::array<std::uint8_t, 3> rgb = Bt601ToRgb(luma[x], u[x / 2], v[x / 2]);
-          std::copy(rgb.begin(), rgb.end(), out + 3 * x);
-        }
-        break;
-      }
-      case AviPixels::Grey16: break;
-    }
-  }
 }
 
 }  // namespace vantelor

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/bitmap.h"
 #include "platform/riff.h"
 #include "platform/ser_file.h"
 
@@ -54,12 +55,14 @@ std::size_t AviRowStride(const AviVideoFormat& format, bool padded);
 // for the YUV layouts only when `yuvAsColour`.
 bool AviGivesColour(const AviVideoFormat& format, bool yuvAsColour);
 
-// Decodes one frame's bytes (`rowStride` bytes per BI_RGB row: packed or padded; the other layouts are
-// packed) into `frame`, top row first: RGB planes, or one grey plane (8 bits, or 16 for Y16). YUV layouts
-// give their Y plane as grey, or with `yuvAsColour` RGB by BT.601 (limited range, chroma taken from
-// the nearest sample). `bytes` must hold the frame (checked by the caller).
+// Decodes one frame's bytes (`rowStride` bytes from one row to the next; see AviRowStride) into its
+// 24-bit picture, the bytes a 24-bit BMP of the pixels holds (blue, green, red, scan line 0 at the top),
+// and tells in `samples` what the frame is: RGB, or grey. YUV layouts give their Y plane as grey, or with
+// `yuvAsColour` RGB by BT.601 (limited range, chroma from the sample that covers the pixel). Y16 frames
+// keep their 16-bit samples in `samples` (the picture holding their top 8 bits); the other frames' samples
+// are the picture's, and `samples` only describes them. `bytes` must hold the frame (the caller checks).
 void DecodeAviFrame(std::span<const std::uint8_t> bytes, std::size_t rowStride, const AviVideoFormat& format,
-                    bool yuvAsColour, SerFrame& frame);
+                    bool yuvAsColour, Bitmap& picture, SerFrame& samples);
 
 // BT.601 limited range to 8-bit red, green, blue, each rounded and held within 0 to 255.
 std::array<std::uint8_t, 3> Bt601ToRgb(int y, int u, int v);

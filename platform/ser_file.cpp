@@ -24,12 +24,14 @@ void ToHostOrder(std::vector<std::uint16_t>& samples, bool littleEndian) {
 std::span<const std::uint8_t> SerFrame::Row8(std::int32_t y) const {
   if (IsWide() || y < 0 || y >= height_) throw RangeError();
   const std::size_t rowSize = static_cast<std::size_t>(width_) * static_cast<std::size_t>(planes_);
+  if (narrow_.size() < rowSize * static_cast<std::size_t>(height_)) throw RangeError();
   return std::span<const std::uint8_t>(narrow_).subspan(static_cast<std::size_t>(y) * rowSize, rowSize);
 }
 
 std::span<const std::uint16_t> SerFrame::Row16(std::int32_t y) const {
   if (!IsWide() || y < 0 || y >= height_) throw RangeError();
   const std::size_t rowSize = static_cast<std::size_t>(width_) * static_cast<std::size_t>(planes_);
+  if (wide_.size() < rowSize * static_cast<std::size_t>(height_)) throw RangeError();
   return std::span<const std::uint16_t>(wide_).subspan(static_cast<std::size_t>(y) * rowSize, rowSize);
 }
 
@@ -47,6 +49,16 @@ void SerFrame::Reshape(std::int32_t width, std::int32_t height, SerColour colour
     wide_.clear();
     narrow_.resize(samples);
   }
+}
+
+void SerFrame::Describe(std::int32_t width, std::int32_t height, SerColour colour, int depth) {
+  width_ = width;
+  height_ = height;
+  colour_ = colour;
+  planes_ = SerPlanes(colour);
+  depth_ = depth;
+  narrow_.clear();
+  wide_.clear();
 }
 
 std::span<std::uint8_t> SerFrame::MutableRow8(std::int32_t y) {

@@ -22,24 +22,51 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::AviSpec;
 using testing::EncodeAvi;
 
-// Every frame's samples as the reader gives them, frame after frame, rows top first, planes as given.
-Bytes AllSamples(const AviFile& file, bool yuvAsColour) {
-  Bytes out;
-  SerFrame frame;
-  Bytes buffer;
-  for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
-    file.ReadFrame(k, frame, buffer, yuvAsColour);
-    for (std::int32_t y = 0; y < frame.Height(); ++y) {
-      if (frame.IsWide()) {
-        for (const std::uint16_t s : frame.Row16(y)) {
+// One frame as the reader gives it, in buffers kept from frame to frame.
+struct ReadFrame {
+  Bitmap Picture;
+  SerFrame Samples;
+  Bytes Buffer;
+
+  void Read(const AviFile& file, std::int32_t k, bool yuvAsColour) {
+    file.ReadFrame(k, Picture, Samples, Buffer, yuvAsColour);
+  }
+  // Rows top first: 16-bit samples low byte first, red, green, blue for a colour frame, else one grey
+  // plane (the picture's grey, which must have red = green = blue).
+  Bytes Values() const {
+    Bytes out;
+    for (std::int32_t y = 0; y < Samples.Height(); ++y) {
+      if (Samples.IsWide()) {
+        for (const std::uint16_t s : Samples.Row16(y)) {
           out.push_back(static_cast<std::uint8_t>(s & 0xFF));
           out.push_back(static_cast<std::uint8_t>(s >> 8));
         }
-      } else {
-        const auto row = frame.Row8(y);
-        out.insert(out.end(), row.begin(), row.end());
+        continue;
+      }
+      const auto line = Picture.ScanLine(y);
+      for (std::int32_t x = 0; x < Picture.Width(); ++x) {
+        const std::uint8_t* p = line.data() + 3 * x;
+        if (Samples.Planes() == 3) {
+          out.insert(out.end(), {p[2], p[1], p[0]});
+        } else {
+          EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << "a grey frame in colour at " << x << ", " << y;
+          out.push_back(p[0]);
+        }
       }
     }
+    return out;
+  }
+  int First() const { return Picture.ScanLine(0)[0]; }
+};
+
+// Every frame's values (see ReadFrame::Values), frame after frame.
+Bytes AllSamples(const AviFile& file, bool yuvAsColour) {
+  Bytes out;
+  ReadFrame frame;
+  for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
+    frame.Read(file, k, yuvAsColour);
+    const Bytes values = frame.Values();
+    out.insert(out.end(), values.begin(), values.end());
   }
   return out;
 }
@@ -162,12 +189,12 @@ TEST(AviFileTest, Y16GivesTheSixteenBitSamples) {
   testing::PutLe32(avi, strf + 16, testing::GetLe32({'Y', '1', '6', ' '}, 0));
   testing::WriteFileBytes(path, avi);
   const AviFile file(path);
-  SerFrame frame;
-  Bytes buffer;
-  file.ReadFrame(0, frame, buffer, true);
-  EXPECT_TRUE(frame.IsWide());
-  EXPECT_EQ(frame.Depth(), 16);
-  EXPECT_EQ(frame.Planes(), 1);
+  ReadFrame frame;
+  frame.Read(file, 0, true);
+  EXPECT_TRUE(frame.Samples.IsWide());
+  EXPECT_EQ(frame.Samples.Depth(), 16);
+  EXPECT_EQ(frame.Samples.Planes(), 1);
+  EXPECT_EQ(frame.Picture.ScanLine(0)[0], frame.Samples.Row16(0)[0] >> 8);
   EXPECT_EQ(AllSamples(file, false), testing::FfmpegPattern("gray16le", 33, 17, 2));
 }
 
@@ -201,11 +228,10 @@ std::string WriteAvi(const testing::TempDir& dir, const Bytes& bytes, const std:
 // The first sample of each frame: k*10 for the film's frame k.
 std::vector<int> FirstSamples(const AviFile& file) {
   std::vector<int> firsts;
-  SerFrame frame;
-  Bytes buffer;
+  ReadFrame frame;
   for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
-    file.ReadFrame(k, frame, buffer, false);
-    firsts.push_back(frame.Row8(0)[0]);
+    frame.Read(file, k, false);
+    firsts.push_back(frame.First());
   }
   return firsts;
 }
@@ -285,14 +311,13 @@ TEST(AviFileTest, AFileCutInAFrameGivesTheWholeFramesThenABrokenFrame) {
   avi.resize(testing::FindCode(avi, "idx1") - 3);  // into frame 3's samples
   const AviFile file(WriteAvi(dir, avi));
   ASSERT_EQ(file.FrameCount(), 4);
-  SerFrame frame;
-  Bytes buffer;
+  ReadFrame frame;
   for (std::int32_t k = 0; k < 3; ++k) {
-    file.ReadFrame(k, frame, buffer, false);
-    EXPECT_EQ(frame.Row8(1)[2], k * 10 + 5);
+    frame.Read(file, k, false);
+    EXPECT_EQ(frame.Values().back(), k * 10 + 5);
   }
   try {
-    file.ReadFrame(3, frame, buffer, false);
+    frame.Read(file, 3, false);
     FAIL() << "the cut frame was read";
   } catch (const BitmapError& e) {
     EXPECT_STREQ(e.what(), "Bitmap image is not valid");
@@ -305,10 +330,9 @@ TEST(AviFileTest, AShortChunkIsABrokenFrame) {
   AviSpec spec = GreyFilm(2);
   spec.Frames[1].resize(5);
   const AviFile file(WriteAvi(dir, EncodeAvi(spec)));
-  SerFrame frame;
-  Bytes buffer;
-  file.ReadFrame(0, frame, buffer, false);
-  EXPECT_THROW(file.ReadFrame(1, frame, buffer, false), BitmapError);
+  ReadFrame frame;
+  frame.Read(file, 0, false);
+  EXPECT_THROW(frame.Read(file, 1, false), BitmapError);
 }
 
 // BI_RGB rows as a DIB pads them (to 4 bytes) and as some writers pack them: both read the same.

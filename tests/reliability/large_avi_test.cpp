@@ -53,11 +53,12 @@ Bytes FfmpegFrame(const std::string& film, int k) {
   return Bytes(r.Out.begin(), r.Out.end());
 }
 
-Bytes Samples(const SerFrame& frame) {
+// The grey of a frame's picture, rows top first.
+Bytes Samples(const Bitmap& picture) {
   Bytes out;
-  for (std::int32_t y = 0; y < frame.Height(); ++y) {
-    const auto row = frame.Row8(y);
-    out.insert(out.end(), row.begin(), row.end());
+  for (std::int32_t y = 0; y < picture.Height(); ++y) {
+    const auto line = picture.ScanLine(y);
+    for (std::int32_t x = 0; x < picture.Width(); ++x) out.push_back(line[3 * static_cast<std::size_t>(x)]);
   }
   return out;
 }
@@ -79,25 +80,26 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
   ASSERT_GT(fs::file_size(film), std::uintmax_t{1} << 30);
 
   Bytes buffer;
-  SerFrame frame499;
+  SerFrame samples;
+  Bitmap frame499;
   {
     SCOPED_TRACE("read whole");
     const AviFile file(film);
     ASSERT_EQ(file.FrameCount(), kFrames);
     ASSERT_FALSE(file.Header().SuperIndex.empty()) << "ffmpeg wrote no OpenDML index";
-    SerFrame frame;
+    Bitmap frame;
     const std::size_t largest = testing::LargestAllocationDuring([&] {
-      for (std::int32_t k = 0; k < kFrames; ++k) file.ReadFrame(k, frame, buffer, false);
+      for (std::int32_t k = 0; k < kFrames; ++k) file.ReadFrame(k, frame, samples, buffer, false);
     });
-    // The file's bytes of a frame and its samples: one frame each, whatever the length of the film.
-    EXPECT_LE(largest, kFrameBytes);
+    // The file's bytes of a frame and its picture: one frame each, whatever the length of the film.
+    EXPECT_LE(largest, 3 * kFrameBytes);
     const Bytes last = Samples(frame);
-    file.ReadFrame(0, frame, buffer, false);
+    file.ReadFrame(0, frame, samples, buffer, false);
     const Bytes first = Samples(frame);
     EXPECT_EQ(first, FfmpegFrame(film, 0));
     EXPECT_EQ(last, FfmpegFrame(film, kFrames - 1));
     EXPECT_NE(first, last);
-    file.ReadFrame(499, frame499, buffer, false);
+    file.ReadFrame(499, frame499, samples, buffer, false);
   }
 
   // The batch command's peak memory on the whole film (every frame loaded and sampled, none written)
@@ -128,11 +130,11 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
   fs::resize_file(film, fs::file_size(film) - 20 * (kFrameBytes + 8) + kFrameBytes / 2);
   const AviFile file(film);
   ASSERT_EQ(file.FrameCount(), 501);
-  SerFrame frame;
-  file.ReadFrame(499, frame, buffer, false);
+  Bitmap frame;
+  file.ReadFrame(499, frame, samples, buffer, false);
   EXPECT_EQ(Samples(frame), Samples(frame499));
   try {
-    file.ReadFrame(500, frame, buffer, false);
+    file.ReadFrame(500, frame, samples, buffer, false);
     FAIL() << "the cut frame was read";
   } catch (const BitmapError& e) {
     EXPECT_STREQ(e.what(), "Bitmap image is not valid");
