@@ -19,7 +19,7 @@ using testing::AviSpec;
 using testing::ChildResult;
 
 // A 3 x 2 Y800 film at 10 frames a second, frame k's samples k*10 + position.
-AviSpec Grey(int frames) {
+AviSpec GreyAvi(int frames) {
   AviSpec spec;
   spec.Width = 3;
   spec.Height = 2;
@@ -53,7 +53,7 @@ class AviFilmConvertTest : public ::testing::Test {
 };
 
 TEST_F(AviFilmConvertTest, ConvertsEveryFrameTimedBackFromTheFileTime) {
-  const std::string film = WriteFilm(testing::EncodeAvi(Grey(3)));
+  const std::string film = WriteFilm(testing::EncodeAvi(GreyAvi(3)));
   const ChildResult r = Convert(film, {"--pic", "--keep-name"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   // The file was last written at 21:05:12.15: frames at 11.85, 11.95 and 12.05.
@@ -70,13 +70,13 @@ TEST_F(AviFilmConvertTest, ConvertsEveryFrameTimedBackFromTheFileTime) {
 }
 
 TEST_F(AviFilmConvertTest, ACompressedOrDamagedFileIsRefusedBeforeAnythingIsWritten) {
-  AviSpec mjpeg = Grey(2);
+  AviSpec mjpeg = GreyAvi(2);
   mjpeg.Compression = "MJPG";
   mjpeg.BitCount = 24;
   ChildResult r = Convert(WriteFilm(testing::EncodeAvi(mjpeg)), {"--fits", "8"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Err, "vantelor-convert: codec MJPG non pris en charge : seules les vidéos non compressées sont lues\n");
-  std::vector<std::uint8_t> damaged = testing::EncodeAvi(Grey(2));
+  std::vector<std::uint8_t> damaged = testing::EncodeAvi(GreyAvi(2));
   testing::PutLe32(damaged, testing::FindCode(damaged, "strf") + 8 + 4, 0);
   r = Convert(WriteFilm(damaged), {"--fits", "8"});
   EXPECT_EQ(r.ExitCode, 1);
@@ -87,7 +87,7 @@ TEST_F(AviFilmConvertTest, ACompressedOrDamagedFileIsRefusedBeforeAnythingIsWrit
 // A capture cut in the middle of its last frame: the whole frames are converted, then the cut one
 // stops the run with the error a broken BMP frame gives, naming the film.
 TEST_F(AviFilmConvertTest, AFileCutInAFrameConvertsTheFramesBeforeThenFails) {
-  std::vector<std::uint8_t> avi = testing::EncodeAvi(Grey(4));
+  std::vector<std::uint8_t> avi = testing::EncodeAvi(GreyAvi(4));
   avi.resize(testing::FindCode(avi, "idx1") - 2);
   const std::string film = WriteFilm(avi);
   const ChildResult r = Convert(film, {"--pic", "-j", "1"});
@@ -97,7 +97,7 @@ TEST_F(AviFilmConvertTest, AFileCutInAFrameConvertsTheFramesBeforeThenFails) {
 }
 
 TEST_F(AviFilmConvertTest, SavedSettingsKeepTheAviFileAsTheFilm) {
-  const std::string film = WriteFilm(testing::EncodeAvi(Grey(1)));
+  const std::string film = WriteFilm(testing::EncodeAvi(GreyAvi(1)));
   ASSERT_EQ(Convert(film, {"--dry-run", "--save-settings"}).ExitCode, 0);
   const std::string store = config_.StoreText();
   EXPECT_NE(store.find("\"FilmDir\"=" + testing::ScopedConfigHome::RegString(film)), std::string::npos) << store;

@@ -28,7 +28,7 @@ using testing::AviSpec;
 using testing::kFilmFileTime;
 
 // The samples of a PIC file, low byte first, after its 290-byte header.
-std::vector<long> PicSamples(const std::string& path) {
+std::vector<long> AviPicSamples(const std::string& path) {
   const Bytes bytes = testing::ReadFileBytes(path);
   std::vector<long> samples;
   for (std::size_t i = 290; i + 1 < bytes.size(); i += 2) samples.push_back(bytes[i] | bytes[i + 1] << 8);
@@ -118,13 +118,13 @@ TEST_F(AviFilmTest, YuvAndDeepFramesGiveTheirSamples) {
   UseFilm(yuy2);
   options_.ColourMode = 1;
   ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
-  EXPECT_EQ(PicSamples(out_ / "i1.pic"), (std::vector<long>{235, 16}));
+  EXPECT_EQ(AviPicSamples(out_ / "i1.pic"), (std::vector<long>{235, 16}));
   testing::TempDir layers;
   options_.OutputFolder = layers.Str();
   options_.ColourMode = 2;
   ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
-  EXPECT_EQ(PicSamples(layers / "i_r1.pic"), (std::vector<long>{255, 0}));
-  EXPECT_EQ(PicSamples(layers / "i_b1.pic"), (std::vector<long>{255, 0}));
+  EXPECT_EQ(AviPicSamples(layers / "i_r1.pic"), (std::vector<long>{255, 0}));
+  EXPECT_EQ(AviPicSamples(layers / "i_b1.pic"), (std::vector<long>{255, 0}));
 
   AviSpec y16;
   y16.Width = 3;
@@ -137,7 +137,7 @@ TEST_F(AviFilmTest, YuvAndDeepFramesGiveTheirSamples) {
   options_.OutputFolder = deep.Str();
   options_.ColourMode = 1;
   ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
-  EXPECT_EQ(PicSamples(deep / "i1.pic"), (std::vector<long>{1, 65535, 40000}));
+  EXPECT_EQ(AviPicSamples(deep / "i1.pic"), (std::vector<long>{1, 65535, 40000}));
   EXPECT_EQ(host_.Statuses.at(host_.Statuses.size() - 2), "deep_0001 2001-03-04 21:05:12 UTC Format: 16 bits mono");
 }
 

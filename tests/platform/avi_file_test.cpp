@@ -23,7 +23,7 @@ using testing::AviSpec;
 using testing::EncodeAvi;
 
 // One frame as the reader gives it, in buffers kept from frame to frame.
-struct ReadFrame {
+struct AviRead {
   Bitmap Picture;
   SerFrame Samples;
   Bytes Buffer;
@@ -59,10 +59,10 @@ struct ReadFrame {
   int First() const { return Picture.ScanLine(0)[0]; }
 };
 
-// Every frame's values (see ReadFrame::Values), frame after frame.
+// Every frame's values (see AviRead::Values), frame after frame.
 Bytes AllSamples(const AviFile& file, bool yuvAsColour) {
   Bytes out;
-  ReadFrame frame;
+  AviRead frame;
   for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
     frame.Read(file, k, yuvAsColour);
     const Bytes values = frame.Values();
@@ -189,7 +189,7 @@ TEST(AviFileTest, Y16GivesTheSixteenBitSamples) {
   testing::PutLe32(avi, strf + 16, testing::GetLe32({'Y', '1', '6', ' '}, 0));
   testing::WriteFileBytes(path, avi);
   const AviFile file(path);
-  ReadFrame frame;
+  AviRead frame;
   frame.Read(file, 0, true);
   EXPECT_TRUE(frame.Samples.IsWide());
   EXPECT_EQ(frame.Samples.Depth(), 16);
@@ -228,7 +228,7 @@ std::string WriteAvi(const testing::TempDir& dir, const Bytes& bytes, const std:
 // The first sample of each frame: k*10 for the film's frame k.
 std::vector<int> FirstSamples(const AviFile& file) {
   std::vector<int> firsts;
-  ReadFrame frame;
+  AviRead frame;
   for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
     frame.Read(file, k, false);
     firsts.push_back(frame.First());
@@ -311,7 +311,7 @@ TEST(AviFileTest, AFileCutInAFrameGivesTheWholeFramesThenABrokenFrame) {
   avi.resize(testing::FindCode(avi, "idx1") - 3);  // into frame 3's samples
   const AviFile file(WriteAvi(dir, avi));
   ASSERT_EQ(file.FrameCount(), 4);
-  ReadFrame frame;
+  AviRead frame;
   for (std::int32_t k = 0; k < 3; ++k) {
     frame.Read(file, k, false);
     EXPECT_EQ(frame.Values().back(), k * 10 + 5);
@@ -330,7 +330,7 @@ TEST(AviFileTest, AShortChunkIsABrokenFrame) {
   AviSpec spec = GreyFilm(2);
   spec.Frames[1].resize(5);
   const AviFile file(WriteAvi(dir, EncodeAvi(spec)));
-  ReadFrame frame;
+  AviRead frame;
   frame.Read(file, 0, false);
   EXPECT_THROW(frame.Read(file, 1, false), BitmapError);
 }

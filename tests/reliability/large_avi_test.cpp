@@ -24,10 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kFrames = 520;
-constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight;
+constexpr int kFilmWidth = 1920;
+constexpr int kFilmHeight = 1080;
+constexpr int kFilmFrames = 520;
+constexpr std::size_t kFilmFrameBytes = std::size_t{kFilmWidth} * kFilmHeight;
 
 // A folder on /dev/shm for the film, removed with it at the end.
 class ShmFolder {
@@ -54,7 +54,7 @@ Bytes FfmpegFrame(const std::string& film, int k) {
 }
 
 // The grey of a frame's picture, rows top first.
-Bytes Samples(const Bitmap& picture) {
+Bytes GreyOfPicture(const Bitmap& picture) {
   Bytes out;
   for (std::int32_t y = 0; y < picture.Height(); ++y) {
     const auto line = picture.ScanLine(y);
@@ -76,7 +76,7 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
   if (const std::string missing = MissingForTheFilm(); !missing.empty()) GTEST_SKIP() << missing;
   ShmFolder folder;
   const std::string film = (folder.Path() / "jupiter.avi").string();
-  ASSERT_TRUE(testing::FfmpegWriteAvi(film, "gray", kWidth, kHeight, kFrames, "-vtag Y800"));
+  ASSERT_TRUE(testing::FfmpegWriteAvi(film, "gray", kFilmWidth, kFilmHeight, kFilmFrames, "-vtag Y800"));
   ASSERT_GT(fs::file_size(film), std::uintmax_t{1} << 30);
 
   Bytes buffer;
@@ -85,19 +85,19 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
   {
     SCOPED_TRACE("read whole");
     const AviFile file(film);
-    ASSERT_EQ(file.FrameCount(), kFrames);
+    ASSERT_EQ(file.FrameCount(), kFilmFrames);
     ASSERT_FALSE(file.Header().SuperIndex.empty()) << "ffmpeg wrote no OpenDML index";
     Bitmap frame;
     const std::size_t largest = testing::LargestAllocationDuring([&] {
-      for (std::int32_t k = 0; k < kFrames; ++k) file.ReadFrame(k, frame, samples, buffer, false);
+      for (std::int32_t k = 0; k < kFilmFrames; ++k) file.ReadFrame(k, frame, samples, buffer, false);
     });
     // The file's bytes of a frame and its picture: one frame each, whatever the length of the film.
-    EXPECT_LE(largest, 3 * kFrameBytes);
-    const Bytes last = Samples(frame);
+    EXPECT_LE(largest, 3 * kFilmFrameBytes);
+    const Bytes last = GreyOfPicture(frame);
     file.ReadFrame(0, frame, samples, buffer, false);
-    const Bytes first = Samples(frame);
+    const Bytes first = GreyOfPicture(frame);
     EXPECT_EQ(first, FfmpegFrame(film, 0));
-    EXPECT_EQ(last, FfmpegFrame(film, kFrames - 1));
+    EXPECT_EQ(last, FfmpegFrame(film, kFilmFrames - 1));
     EXPECT_NE(first, last);
     file.ReadFrame(499, frame499, samples, buffer, false);
   }
@@ -108,7 +108,7 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
     SCOPED_TRACE("the batch command");
     testing::ScopedConfigHome config;
     const std::string shortFilm = (folder.Path() / "short.avi").string();
-    ASSERT_TRUE(testing::FfmpegWriteAvi(shortFilm, "gray", kWidth, kHeight, 20, "-vtag Y800"));
+    ASSERT_TRUE(testing::FfmpegWriteAvi(shortFilm, "gray", kFilmWidth, kFilmHeight, 20, "-vtag Y800"));
     const auto run = [&](const std::string& path) {
       return testing::RunChild({VANTELOR_CONVERT, path, "-o", folder.Path().string(), "--dry-run", "-j", "4",
                                 "--fits", "16", "--no-pic"},
@@ -120,19 +120,19 @@ TEST(LargeAviTest, IsReadWholeInFlatMemoryAndCutGivesTheFramesBeforeThenABrokenF
     ASSERT_EQ(large.ExitCode, 0) << large.Err;
     EXPECT_NE(large.Out.find("i520.fit"), std::string::npos) << large.Out.substr(0, 400);
     EXPECT_LT(large.MaxRssKiB - small.MaxRssKiB, 8 * 1024)
-        << "peak KiB: " << small.MaxRssKiB << " for 20 frames, " << large.MaxRssKiB << " for " << kFrames;
-    std::printf("peak resident size: %ld KiB for 20 frames, %ld KiB for %d\n", small.MaxRssKiB, large.MaxRssKiB, kFrames);
+        << "peak KiB: " << small.MaxRssKiB << " for 20 frames, " << large.MaxRssKiB << " for " << kFilmFrames;
+    std::printf("peak resident size: %ld KiB for 20 frames, %ld KiB for %d\n", small.MaxRssKiB, large.MaxRssKiB, kFilmFrames);
   }
 
   // Cut in the middle of frame 500, in the AVIX part past the first GiB: its index is gone with the
   // end, the walk finds the whole frames before the cut, and the cut frame is a broken frame.
   SCOPED_TRACE("cut");
-  fs::resize_file(film, fs::file_size(film) - 20 * (kFrameBytes + 8) + kFrameBytes / 2);
+  fs::resize_file(film, fs::file_size(film) - 20 * (kFilmFrameBytes + 8) + kFilmFrameBytes / 2);
   const AviFile file(film);
   ASSERT_EQ(file.FrameCount(), 501);
   Bitmap frame;
   file.ReadFrame(499, frame, samples, buffer, false);
-  EXPECT_EQ(Samples(frame), Samples(frame499));
+  EXPECT_EQ(GreyOfPicture(frame), GreyOfPicture(frame499));
   try {
     file.ReadFrame(500, frame, samples, buffer, false);
     FAIL() << "the cut frame was read";
