@@ -227,9 +227,12 @@ AviLayout FindAviLayout(const AviReadAt& read, std::uint64_t fileSize) {
       }
       const std::uint64_t data = at + 8;
       const std::uint64_t end = chunk->Size == 0 && chunk->Id == kList ? riffEnd : ChunkEnd(data, chunk->Size, riffEnd);
-      if (chunk->Id == kList && end - data >= 4) {
+      // A list's content runs to its size, held at the RIFF's end (to the end for a size of 0).
+      const std::uint64_t listEnd =
+          chunk->Size == 0 ? riffEnd : std::min<std::uint64_t>(data + chunk->Size, riffEnd);
+      if (chunk->Id == kList && listEnd - data >= 4) {
         const std::optional<FourCc> type = ReadCode(read, data);
-        const AviSpan content{data + 4, std::min<std::uint64_t>(chunk->Size == 0 ? riffEnd : data + chunk->Size, riffEnd) - data - 4};
+        const AviSpan content{data + 4, listEnd - data - 4};
         if (type == MakeFourCc("hdrl") && first && !haveHdrl) {
           if (chunk->Size > riffEnd - data) ThrowDamagedAvi("liste hdrl hors du fichier");
           layout.Hdrl = content;

@@ -388,6 +388,7 @@ TEST(AviFileTest, DamagedHeadersAreRefusedWhenOpened) {
   } cases[] = {
       {"not RIFF", 0, 0x46464952 + 1, "Fichier AVI non valide : ce n'est pas un fichier RIFF AVI"},
       {"hdrl past its RIFF", 16, 0x7FFFFFF0, "Fichier AVI non valide : liste hdrl hors du fichier"},
+      {"hdrl shorter than its type", 16, 3, "Fichier AVI non valide : liste hdrl absente"},
       {"avih past hdrl", testing::FindCode(good, "avih") + 4, 0xFFFFFFF0,
        "Fichier AVI non valide : bloc avih hors de la liste hdrl"},
       {"zero width", strf + 4, 0, "Fichier AVI non valide : taille d'image 0 x 2 hors de 1 à 65536"},
