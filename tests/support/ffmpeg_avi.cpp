@@ -1,5 +1,8 @@
 #include "tests/support/ffmpeg_avi.h"
 
+#include <exception>
+
+#include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
 
 namespace vantelor::testing {
@@ -17,7 +20,12 @@ std::vector<std::uint8_t> BytesOf(const CommandResult& result) {
 }  // namespace
 
 std::string FfmpegMissing() {
-  if (RunCommand("ffmpeg -version").ExitCode != 0) return "ffmpeg is not installed (or cannot run here)";
+  if (kOnWindows) return "ffmpeg runs on the build machine only (under Wine it is not there)";
+  try {
+    if (RunCommand("ffmpeg -version").ExitCode != 0) return "ffmpeg is not installed";
+  } catch (const std::exception& e) {
+    return std::string("ffmpeg cannot be run: ") + e.what();
+  }
   return "";
 }
 

@@ -6,7 +6,7 @@
 
 namespace vantelor::testing {
 
-// Empty when ffmpeg can be run here; else why not (it is not installed, as under Wine).
+// Empty when ffmpeg can be run here; else why not (it is not installed; under Wine it is never there).
 std::string FfmpegMissing();
 
 // ffmpeg writes `frames` frames of its test pattern, `width` x `height`, as rawvideo in `pixelFormat`
