@@ -13,8 +13,7 @@
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
 #include "formats/frame_writers.h"
-#include "frames/avi_frame_loader.h"
-#include "frames/ser_frame_loader.h"
+#include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/utf8_path.h"
@@ -67,7 +66,7 @@ int Main(int argc, char** argv) {
   if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
-  if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder) && !IsAviFilm(options.FilmFolder)) {
+  if (!FilmKinds::Standard().IsFilm(options.FilmFolder)) {
     std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n",
                  EscapeControls(options.FilmFolder).c_str());
     return kExitError;

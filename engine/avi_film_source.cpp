@@ -4,6 +4,7 @@
 
 #include "engine/path_text.h"
 #include "frames/avi_frame_loader.h"
+#include "frames/ser_frame_loader.h"
 
 namespace vantelor {
 
@@ -26,5 +27,11 @@ void AviFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameVie
   frame.CurrentFramePath = path_;
   ShowAviFrame(frame, file_, k, colourMode, view, limits_);
 }
+
+void AviFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
+  LoadFrame(0, frame, colourMode, view);
+}
+
+void AviFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
 
 }  // namespace vantelor

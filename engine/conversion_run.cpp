@@ -9,7 +9,6 @@
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
-#include "engine/ser_output.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -45,7 +44,7 @@ struct FrameWork {
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
-  SerFramePart Ser;
+  std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
 };
 
 class Run {
@@ -59,30 +58,42 @@ class Run {
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
+        formats_(*control.Formats),
         commit_(host, writers, control.Existing),
         source_(source) {}
 
   bool Continue = true;
 
-  // Before the first frame: the SER file's one question, and its temporary.
-  void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
-    Continue = ser_->Started() != RunSerOutput::Start::Stop;
+  // Before the first frame: each chosen film-wide output's one question, and its temporary.
+  void StartFilmOutputs(int frameCount) {
+    const FilmOutputStart start{options_, frameCount, writers_, commit_, localClock_, utcClock_};
+    for (const FilmOutputFormat& format : formats_.FilmWide) {
+      if (!Continue || !format.Enabled(options_)) continue;
+      std::unique_ptr<FilmOutput> output = format.Start(start);
+      Continue = output->Started() != FilmOutput::Start::Stop;
+      if (output->Writing()) filmOutputs_.push_back(std::move(output));
+    }
   }
   // After the last frame.
-  void FinishSer() {
-    if (Continue && ser_) Continue = ser_->Finish();
+  void FinishFilmOutputs() {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      if (Continue) Continue = output->Finish();
+    }
   }
+
+  // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
+  // rather than read its file again.
+  FrameState* FirstFrame = nullptr;
 
   void OnThisThread(FrameState& frame) {
     for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
-      source_.LoadFrame(k, frame, options_.ColourMode, host_);
+      Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
-      if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
+      PutFilmOutputs(k, frame, work);
       Finish(k, work);
     }
   }
@@ -107,7 +118,7 @@ class Run {
   FrameWork Plan(int k) {
     FrameWork work;
     try {
-      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k));
+      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
     } catch (...) {
       work.PlanError = std::current_exception();
@@ -115,12 +126,22 @@ class Run {
     return work;
   }
 
-  // A worker's whole part of a frame; it raises nothing.
-  FrameWork Prepare(int k, FrameState& frame) {
+  void Load(int k, FrameState& frame, FrameView& view) {
+    if (k == 0 && FirstFrame == &frame) {
+      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+    } else {
+      source_.LoadFrame(k, frame, options_.ColourMode, view);
+    }
+  }
+
+  // A worker's whole part of a frame; it raises nothing. Frame 0 may be the one the scan showed, which
+  // nothing else touches while the workers run.
+  FrameWork Prepare(int k, FrameState& workerFrame) {
+    FrameState& frame = k == 0 && FirstFrame != nullptr ? *FirstFrame : workerFrame;
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      source_.LoadFrame(k, frame, options_.ColourMode, work.View);
+      Load(k, frame, work.View);
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;
@@ -128,11 +149,16 @@ class Run {
     try {
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
     } catch (...) {
-      work.Pending.Pic.Paths = work.Plan.PicPaths;
-      work.Pending.Pic.Error = std::current_exception();
+      // Raised at the commit, before any of the frame's files, as a run on one thread would raise it.
+      work.Pending = PendingFrame::For(work.Plan);
+      work.Pending.Error = std::current_exception();
     }
-    if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
+    PutFilmOutputs(k, frame, work);
     return work;
+  }
+
+  void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, frame));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -141,7 +167,7 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
     Continue = commit_.Commit(work.Pending);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
@@ -153,9 +179,10 @@ class Run {
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
+  const OutputFormats& formats_;
   FrameCommit commit_;
-  // Outlives the workers, who write into its file.
-  std::optional<RunSerOutput> ser_;
+  // Outlive the workers, who write into their files.
+  std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
 };
@@ -165,24 +192,26 @@ class Run {
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput);
-  const int frameCount = ScanFilm(options, frame, host);
-  ShowCurrentFrame(frame, options.ColourMode, host, limits);
+  const FrameLimits limits = control.Formats->LimitsFor(options);
+  // The film is opened and listed once; the scan and the run read the same source.
+  const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
+  const int frameCount = source->ScannedCount();
+  source->ShowFirstFrame(frame, options.ColourMode, host);
 
   if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
     host.ShowMessage("Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
   }
 
-  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
+  if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
-  run.StartSer(source->FrameCount());
+  run.StartFilmOutputs(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
-  run.FinishSer();
+  run.FinishFilmOutputs();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -1,12 +1,6 @@
 #include "engine/film_scan.h"
 
-#include "engine/avi_film_source.h"
-#include "engine/bmp_folder_source.h"
 #include "engine/path_text.h"
-#include "engine/ser_film_source.h"
-#include "frames/avi_frame_loader.h"
-#include "frames/ser_frame_loader.h"
-#include "platform/text.h"
 
 namespace vantelor {
 
@@ -14,26 +8,13 @@ std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::stri
   return FindFiles(AddBackslash(filmFolder), prefix + "*.bmp");
 }
 
-int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host) {
+std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
+                                      const FrameLimits& limits, const FilmKinds& kinds) {
   host.SetProgressPosition(0);
-  if (IsSerFilm(options.FilmFolder) || IsAviFilm(options.FilmFolder)) {
-    const int count = IsSerFilm(options.FilmFolder) ? SerFile(options.FilmFolder).FrameCount()
-                                                    : AviFile(options.FilmFolder).FrameCount();
-    frame.CurrentFramePath = options.FilmFolder;
-    host.SetStatus("Il y a " + std::to_string(count) + " images dans le film");
-    return count;
-  }
-  const std::vector<FoundFile> frames = FilmFrames(options.FilmFolder, options.InputPrefix);
-  frame.CurrentFramePath = frames.empty() ? std::string() : AddBackslash(options.FilmFolder) + frames.front().Name;
-  const int count = static_cast<int>(frames.size());
-  host.SetStatus("Il y a " + std::to_string(count) + " images dans le film");
-  return count;
-}
-
-std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits) {
-  if (IsSerFilm(options.FilmFolder)) return std::make_unique<SerFilmSource>(options.FilmFolder, limits);
-  if (IsAviFilm(options.FilmFolder)) return std::make_unique<AviFilmSource>(options.FilmFolder, limits);
-  return std::make_unique<BmpFolderSource>(options.FilmFolder, TrimText(options.InputPrefix), limits);
+  std::unique_ptr<FrameSource> film = kinds.Open(options, limits);
+  frame.CurrentFramePath = film->ScannedFirstPath();
+  host.SetStatus("Il y a " + std::to_string(film->ScannedCount()) + " images dans le film");
+  return film;
 }
 
 }  // namespace vantelor

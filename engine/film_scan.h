@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/conversion_options.h"
+#include "engine/film_kinds.h"
 #include "engine/frame_source.h"
 #include "engine/run_host.h"
 #include "frames/frame_loader.h"
@@ -16,13 +17,13 @@ namespace vantelor {
 // The frames of the film whose names begin with `prefix` (taken as it is) and end in ".bmp".
 std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::string& prefix);
 
-// Counts the film's frames, points CurrentFramePath at the first one (or empties it; at the file for a
-// SER or AVI film), resets the progress bar and writes "Il y a N images dans le film". Returns the
-// count. A damaged SER file throws SerError, a damaged or compressed AVI file AviError.
-int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host);
-
-// The film that FilmFolder names: a SER file (IsSerFilm), an AVI file (IsAviFilm) or a folder of BMP
-// frames chosen by the input prefix. Frames past `limits` are refused when loaded.
-std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits);
+// Opens the film that FilmFolder names through the table of film kinds, counts its frames, points
+// CurrentFramePath at the first one (or empties it; at the film file for a film file), resets the
+// progress bar and writes "Il y a N images dans le film". Returns the film, for showing its first frame
+// and for the run: frames past `limits` are refused when loaded. A damaged SER file throws SerError, a
+// damaged or compressed AVI file AviError, a path of no film kind FilmError.
+std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
+                                      const FrameLimits& limits = {},
+                                      const FilmKinds& kinds = FilmKinds::Standard());
 
 }  // namespace vantelor

@@ -25,6 +25,19 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+
+  // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
+  // CurrentFramePath at (empty for an empty film).
+  virtual int ScannedCount() const { return FrameCount(); }
+  virtual std::string ScannedFirstPath() const = 0;
+  // Shows the frame the scan pointed CurrentFramePath at, as the film box and the run's start show
+  // it: loaded for the colour mode, sized, previewed and labelled, not yet prepared for sampling.
+  virtual void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // Whether the frame ShowFirstFrame shows is frame 0, so that the run can take it as it is.
+  virtual bool FirstShownIsFrameZero() const { return FrameCount() > 0; }
+  // Makes frame 0, which ShowFirstFrame left in `frame`, ready as LoadFrame(0) would, without reading it
+  // again: shown through `view` and ready for sampling.
+  virtual void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
 };
 
 }  // namespace vantelor

@@ -29,4 +29,10 @@ void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameVie
   ShowSerFrame(frame, file_, k, colourMode, view, limits_);
 }
 
+void SerFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
+  LoadFrame(0, frame, colourMode, view);
+}
+
+void SerFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
+
 }  // namespace vantelor

@@ -6,8 +6,6 @@
 
 namespace vantelor {
 
-bool IsAviFilm(const std::string& path) { return HasFilmFileExtension(path, ".avi"); }
-
 void ShowAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits) {
   CheckFrameLimits(film.Format().Width, FrameFormat::Bit24, colourMode, limits);

@@ -9,10 +9,6 @@
 
 namespace vantelor {
 
-// Whether a film path names an AVI file: an existing regular file whose name ends in ".avi", letter
-// case ignored.
-bool IsAviFilm(const std::string& path);
-
 // Reads frame k of `film` into `frame` for the colour mode, as ShowSerFrame does for a SER frame: its
 // 24-bit picture (YUV frames as RGB in colour mode 2, their Y plane otherwise; brought to 8 bits in
 // colour mode 0), what it is in FrameState::Ser (with the samples of a 16-bit frame), its size, the

@@ -10,15 +10,6 @@
 
 namespace vantelor {
 
-bool HasFilmFileExtension(const std::string& path, std::string_view extension) {
-  if (path.size() <= extension.size()) return false;
-  const bool named = std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-  return named && FileExists(path);
-}
-
-bool IsSerFilm(const std::string& path) { return HasFilmFileExtension(path, ".ser"); }
-
 std::string SerFormatLabel(const FrameState& frame) {
   const SerFrame& ser = frame.Ser;
   if (!ser.IsWide()) return FormatLabel(frame.CurrentFrame.Format());
@@ -40,6 +31,12 @@ void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view) {
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
   frame.FrameHeight = frame.CurrentFrame.Height();
   frame.FrameWidth = frame.CurrentFrame.Width();
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+  view.AppendStatus(" Format: " + SerFormatLabel(frame));
+}
+
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view) {
   const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
   view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
   view.AppendStatus(" Format: " + SerFormatLabel(frame));

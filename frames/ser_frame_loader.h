@@ -10,12 +10,6 @@
 
 namespace vantelor {
 
-// Whether a film path names a SER file: an existing regular file whose name ends in ".ser", letter case
-// ignored. Any other film path but an AVI file (avi_frame_loader.h) is a folder of BMP frames.
-bool IsSerFilm(const std::string& path);
-// Whether `path` names an existing regular file whose name ends in `extension` (".ser"), case ignored.
-bool HasFilmFileExtension(const std::string& path, std::string_view extension);
-
 // The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
 // the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
 std::string SerFormatLabel(const FrameState& frame);
@@ -30,6 +24,9 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
 // The rest of showing a frame of a film file once its 24-bit picture and FrameState::Ser are there: the
 // picture brought to 8 bits in colour mode 0, the size, the preview and the format's label.
 void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view);
+
+// Shows a frame that ShowSerFrame read, once more without reading it: the preview and the label.
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view);
 
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
 // frame of a film file with three planes.

@@ -10,7 +10,6 @@
 
 #include "engine/conversion_run.h"
 #include "formats/frame_writers.h"
-#include "frames/avi_frame_loader.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/utf8_path.h"
@@ -213,15 +212,6 @@ TEST_F(AviFilmTest, ColourSeparationOfAGreyFilmIsRefused) {
   EXPECT_EQ(RunConversion(options_, frame_, host, files), RunOutcome::Refused);
   EXPECT_EQ(host.Messages.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
-}
-
-TEST_F(AviFilmTest, AFilmPathIsAnAviFileOnlyWhenItIsOne) {
-  testing::WriteFileBytes(film_ / "a.AvI", Bytes{1});
-  std::filesystem::create_directory(film_ / "folder.avi");
-  EXPECT_TRUE(IsAviFilm(film_ / "a.AvI"));
-  EXPECT_FALSE(IsAviFilm(film_ / "folder.avi"));
-  EXPECT_FALSE(IsAviFilm(film_ / "missing.avi"));
-  EXPECT_FALSE(IsAviFilm(film_.Str()));
 }
 
 }  // namespace
