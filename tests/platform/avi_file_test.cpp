@@ -279,7 +279,7 @@ TEST(AviFileTest, ABrokenIndexIsRebuiltByWalkingMovi) {
 TEST(AviFileTest, OpenDmlFramesComeFromEveryRiff) {
   testing::TempDir dir;
   AviSpec spec = GreyFilm(7);
-  spec.OpenDmlParts = {0, 3, 5};
+  spec.OpenDmlRiffStarts = {0, 3, 5};
   const Bytes good = EncodeAvi(spec);
   EXPECT_EQ(FirstSamples(AviFile(WriteAvi(dir, good))), (std::vector<int>{0, 10, 20, 30, 40, 50, 60}));
   // The index is what is read: a chunk header that would stop the walk in the second RIFF changes nothing.

@@ -108,16 +108,16 @@ std::vector<std::uint8_t> EncodeAvi(const AviSpec& spec) {
   for (const std::uint32_t entry : spec.Palette) b.U32(entry);
   b.End(strf);
   std::size_t superEntries = 0;
-  if (!spec.OpenDmlParts.empty()) {
+  if (!spec.OpenDmlRiffStarts.empty()) {
     const std::size_t indx = b.Begin("indx");
     b.U16(4);
     b.Out().push_back(0);
     b.Out().push_back(0);
-    b.U32(static_cast<std::uint32_t>(spec.OpenDmlParts.size()));
+    b.U32(static_cast<std::uint32_t>(spec.OpenDmlRiffStarts.size()));
     b.Code("00db");
     for (int i = 0; i < 3; ++i) b.U32(0);
     superEntries = b.Size();
-    for (std::size_t i = 0; i < spec.OpenDmlParts.size(); ++i) {
+    for (std::size_t i = 0; i < spec.OpenDmlRiffStarts.size(); ++i) {
       b.U64(0);
       b.U32(0);
       b.U32(0);
@@ -126,8 +126,8 @@ std::vector<std::uint8_t> EncodeAvi(const AviSpec& spec) {
   }
   b.End(strl);
   b.End(hdrl);
-  const bool openDml = !spec.OpenDmlParts.empty();
-  std::vector<std::size_t> parts = openDml ? spec.OpenDmlParts : std::vector<std::size_t>{0};
+  const bool openDml = !spec.OpenDmlRiffStarts.empty();
+  std::vector<std::size_t> parts = openDml ? spec.OpenDmlRiffStarts : std::vector<std::size_t>{0};
   std::vector<std::size_t> chunks;
   std::size_t moviCode = 0;
   for (std::size_t part = 0; part < parts.size(); ++part) {

@@ -21,7 +21,7 @@ struct AviSpec {
   enum class Index { None, FromMovi, FromFileStart } Idx1 = Index::FromMovi;
   // OpenDML: frames from the start of each part go into a RIFF of their own (AVI, then AVIX), each
   // movi list ending with its ix00 standard index, and a super index indx in the stream's strl.
-  std::vector<std::size_t> OpenDmlParts;
+  std::vector<std::size_t> OpenDmlRiffStarts;
 };
 
 std::vector<std::uint8_t> EncodeAvi(const AviSpec& spec);
