@@ -1,35 +1,33 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "formats/writer_context.h"
 #include "platform/date_time.h"
 
 namespace vantelor {
 
-// Every setting a run reads, taken from the window's controls (or the command line) when it starts.
-struct ConversionOptions {
+// Every setting a run reads, built and checked at the boundary it comes from (the window's controls,
+// the flags, the store) when the run starts; below that no field is text to be parsed. The colour mode,
+// the FITS depth, the observation texts, the comment, the precise time and the exposure are the
+// writers' part (WriterSettings).
+struct ConversionOptions : WriterSettings {
+  ConversionOptions() = default;
+
   std::string FilmFolder = DefaultFilmFolder();
   std::string InputPrefix = "img";
   std::string OutputFolder;
   bool KeepFrameName = false;
   std::string OutputPrefix = "i";
   bool FixedWidth = false;
-  std::string NumberWidth = "2";
-  int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
+  int NumberWidth = 2;  // the fixed width, read from its text once (the rule of StrToInt)
   bool PicOutput = true;
   bool FitsOutput = false;
-  int FitsDepth = 8;   // 8 or 16
-  std::string ObjectName;
-  std::string Telescope;
-  std::string Instrument = "QuickCam";
-  std::string Observer;
-  std::string Comment;
   bool ManualObsTime = false;
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
-  bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
-  std::string ExposureText;   // exposure time in seconds, "" when not given
-  std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
+  std::optional<RationalSeconds> Interval;  // frame interval of a typed time, when given
   bool SerOutput = false;     // the whole film as one SER file as well
 
   // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/duration_text.h"
 #include "engine/film_scan.h"
+#include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
@@ -16,15 +16,6 @@
 
 namespace vantelor {
 namespace {
-
-// An exposure text that is no duration raises its error here, when the run starts.
-WriterSettings WriterSettingsOf(const ConversionOptions& options) {
-  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
-                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
-                          std::nullopt};
-  if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
-  return settings;
-}
 
 // What a worker's frame shows, kept until the run's thread passes it on in film order.
 class DeferredView : public FrameView {
@@ -54,19 +45,19 @@ class Run {
       : options_(options),
         host_(host),
         writers_(writers),
-        settings_(WriterSettingsOf(options)),
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         formats_(*control.Formats),
-        commit_(host, writers, control.Existing),
+        gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
+        commit_(gate_, writers),
         source_(source) {}
 
   bool Continue = true;
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, writers_, commit_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, frameCount, writers_, gate_, localClock_, utcClock_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -162,7 +153,7 @@ class Run {
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
-    return WriterContext{frame, settings_, localClock_, utcClock_, plan.ObsTime};
+    return WriterContext{frame, options_, localClock_, utcClock_, plan.ObsTime};
   }
 
   // On the run's thread: the questions and commits, then the progress.
@@ -175,11 +166,11 @@ class Run {
   const ConversionOptions& options_;
   RunHost& host_;
   FrameWriters& writers_;
-  const WriterSettings settings_;
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
   const OutputFormats& formats_;
+  ExistingFileGate gate_;
   FrameCommit commit_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;

@@ -170,7 +170,7 @@ TEST_F(AviFilmTest, FramesAreNamedByNumberAndTimedBackFromTheFileTime) {
   options_.ManualObsTime = true;
   options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
   options_.ManualTime = EncodeDateTime({1899, 12, 30, 23, 59, 59, 0});
-  options_.IntervalText = "1/2";
+  options_.Interval = RationalSeconds{1, 2};
   testing::RecordingWriters typed;
   ASSERT_EQ(RunConversion(options_, frame_, host_, typed), RunOutcome::Completed);
   ASSERT_EQ(typed.Calls.size(), 3u);
