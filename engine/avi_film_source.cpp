@@ -19,6 +19,8 @@ std::string AviFilmSource::FrameName(int k) const {
 
 std::string AviFilmSource::NamePrefix(const std::string&) const { return stem_ + "_"; }
 
+std::string AviFilmSource::FrameLabel(int k) const { return path_ + ", image " + std::to_string(k + 1); }
+
 UnixNanos AviFilmSource::RecordedTime(int k) const {
   return file_.ModifiedUnixNanoseconds() - file_.NanosecondsBeforeEnd(k);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/frame_source.h"
 #include "frames/frame_loader.h"
@@ -22,6 +23,8 @@ class AviFilmSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override;
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
+  std::vector<std::string> InputFiles() const override { return {path_}; }
+  std::string FrameLabel(int k) const override;
   std::string ScannedFirstPath() const override { return path_; }
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
   void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;

@@ -9,6 +9,7 @@
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/run_inputs.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -32,6 +33,7 @@ struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
+  std::string Warning;  // after its status line
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
@@ -51,13 +53,16 @@ class Run {
         formats_(*control.Formats),
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
-        source_(source) {}
+        source_(source),
+        inputs_(options.FilmFolder, source.InputFiles()) {
+    obsTimeRule_.CheckFrames(source.FrameCount());
+  }
 
   bool Continue = true;
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -81,6 +86,7 @@ class Run {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
@@ -98,6 +104,7 @@ class Run {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       host_.AppendStatus(work.View.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
@@ -110,7 +117,14 @@ class Run {
     FrameWork work;
     try {
       work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
+      for (const PlannedOutput& output : work.Plan.Outputs) {
+        for (const std::string& path : output.Paths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
+      }
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
+      if (!obsTimeRule_.Typed()) work.Warning = source_.TimeWarning(k);
+    } catch (FrameTimeError& e) {
+      e.SetPath(source_.FrameLabel(k));
+      work.PlanError = std::current_exception();
     } catch (...) {
       work.PlanError = std::current_exception();
     }
@@ -176,6 +190,7 @@ class Run {
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
+  const RunInputs inputs_;
 };
 
 }  // namespace

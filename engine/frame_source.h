@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frames/frame_state.h"
 #include "frames/frame_view.h"
@@ -25,6 +26,15 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+  // Where frame k comes from, as a message about it names it: its file, or the film's file and the
+  // frame's number.
+  virtual std::string FrameLabel(int k) const = 0;
+  // A warning about frame k's recorded time, empty when there is none: a time stamp of the film that
+  // the run cannot take, replaced by the file's time.
+  virtual std::string TimeWarning(int) const { return {}; }
+  // The paths of the files the film is read from (the film itself for a film that is one file, each
+  // frame's file for a folder), which no output of the run may replace.
+  virtual std::vector<std::string> InputFiles() const = 0;
 
   // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
   // CurrentFramePath at (empty for an empty film).

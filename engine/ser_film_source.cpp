@@ -5,6 +5,7 @@
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
+#include "platform/ser_time.h"
 
 namespace vantelor {
 
@@ -19,9 +20,22 @@ std::string SerFilmSource::FrameName(int k) const {
 
 std::string SerFilmSource::NamePrefix(const std::string&) const { return stem_ + "_"; }
 
+// A stamp outside the times the run takes falls back to the file's time (see TimeWarning).
 UnixNanos SerFilmSource::RecordedTime(int k) const {
-  if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) return UnixNanosecondsFromSerTicks(*stamp);
+  if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) {
+    const UnixNanos time = UnixNanosecondsFromSerTicks(*stamp);
+    if (InTimeSpan(time)) return time;
+  }
   return file_.ModifiedUnixNanoseconds();
+}
+
+std::string SerFilmSource::FrameLabel(int k) const { return path_ + ", image " + std::to_string(k + 1); }
+
+std::string SerFilmSource::TimeWarning(int k) const {
+  const std::optional<SerTicks> stamp = file_.FrameStamp(k);
+  if (!stamp || InTimeSpan(UnixNanosecondsFromSerTicks(*stamp))) return {};
+  return FrameLabel(k) + " : l'horodatage " + FormatIsoMillis(CivilFromSerTicks(*stamp)) +
+         " est hors des dates acceptées (" + TimeSpanText() + ") ; la date du fichier est utilisée";
 }
 
 void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {

@@ -1,5 +1,6 @@
 #include "platform/avi_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@ namespace {
 
 // The hdrl list is read whole; real ones take a few KiB (with an OpenDML super index, some 30 KiB).
 constexpr std::uint64_t kMaxHdrlBytes = std::uint64_t{16} << 20;
+constexpr long double kMaxNanosecondsBeforeEnd = static_cast<long double>(std::int64_t{1} << 61);
 
 }  // namespace
 
@@ -32,6 +34,10 @@ AviFile::AviFile(const std::string& path) : path_(path) {
     if (frames_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       ThrowDamagedAvi("plus de 2147483647 images");
     }
+  } catch (Error& e) {
+    ClosePositionalFile(fd_);
+    if (e.Path().empty()) e.SetPath(path);
+    throw;
   } catch (...) {
     ClosePositionalFile(fd_);
     throw;
@@ -62,9 +68,15 @@ bool AviFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
 std::int64_t AviFile::NanosecondsBeforeEnd(std::int32_t k) const {
   if (k < 0 || k >= FrameCount()) throw RangeError();
   const auto periods = static_cast<long double>(FrameCount() - k);
-  if (header_.MicroSecPerFrame > 0) return static_cast<std::int64_t>(FrameCount() - k) * header_.MicroSecPerFrame * 1000;
-  if (header_.Scale == 0 || header_.Rate == 0) return 0;
-  return std::llround(periods * header_.Scale * 1e9L / header_.Rate);
+  long double nanos = 0;
+  if (header_.MicroSecPerFrame > 0) {
+    nanos = periods * header_.MicroSecPerFrame * 1000.0L;
+  } else if (header_.Scale > 0 && header_.Rate > 0) {
+    nanos = periods * header_.Scale * 1e9L / header_.Rate;
+  }
+  // A lying header can ask for more than a clock holds: held where a file time minus it stays in range
+  // (the run then refuses the frame's time as out of its span).
+  return std::llround(std::min(nanos, kMaxNanosecondsBeforeEnd));
 }
 
 void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,

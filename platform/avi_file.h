@@ -18,7 +18,7 @@ namespace vantelor {
 class AviFile {
  public:
   // Throws AviError: "Impossible d'ouvrir le fichier AVI %s" when it cannot be read, "Fichier AVI non
-  // valide : ..." with the reason, or the refusal of a compressed codec.
+  // valide : ..." with the reason, or the refusal of a compressed codec; the last two name the file.
   explicit AviFile(const std::string& path);
   ~AviFile();
   AviFile(const AviFile&) = delete;
@@ -31,6 +31,7 @@ class AviFile {
   std::int64_t ModifiedUnixNanoseconds() const { return modified_; }
   // The time from frame k's start to the end of the capture, (FrameCount - k) frame periods: the
   // period is dwMicroSecPerFrame, else the stream's dwScale / dwRate, else 0 (every frame at the end).
+  // Held at 2^61 ns (some 73 years) for a header that asks for more.
   std::int64_t NanosecondsBeforeEnd(std::int32_t k) const;
 
   // Reads frame k into `picture` and `samples` (see DecodeAviFrame), through `bytes`; the storage of all

@@ -71,7 +71,7 @@ std::span<std::uint16_t> SerFrame::MutableRow16(std::int32_t y) {
   return std::span<std::uint16_t>(wide_.data() + (row.data() - wide_.data()), row.size());
 }
 
-SerFile::SerFile(const std::string& path) {
+SerFile::SerFile(const std::string& path) : path_(path) {
   const SerError cannotOpen("Impossible d'ouvrir le fichier SER " + path);
   PositionalFile file;
   if (!OpenPositionalFile(path, file)) throw cannotOpen;
@@ -95,6 +95,10 @@ SerFile::SerFile(const std::string& path) {
     }
     const std::int64_t afterFrames = dataBytes - frameBytes_ * header_.FrameCount;
     hasTrailer_ = afterFrames / kStampBytes >= header_.FrameCount;
+  } catch (Error& e) {
+    ClosePositionalFile(fd_);
+    if (e.Path().empty()) e.SetPath(path);
+    throw;
   } catch (...) {
     ClosePositionalFile(fd_);
     throw;
@@ -102,7 +106,8 @@ SerFile::SerFile(const std::string& path) {
 }
 
 SerFile::SerFile(SerFile&& other) noexcept
-    : fd_(other.fd_),
+    : path_(std::move(other.path_)),
+      fd_(other.fd_),
       header_(std::move(other.header_)),
       frameBytes_(other.frameBytes_),
       hasTrailer_(other.hasTrailer_),
@@ -115,8 +120,18 @@ SerFile::~SerFile() { ClosePositionalFile(fd_); }
 void SerFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count) const {
   auto* at = static_cast<std::uint8_t*>(into);
   while (count > 0) {
-    const std::size_t got = ReadAtOffset(fd_, offset, at, count);
-    if (got == 0) throw IoError(100);
+    std::size_t got = 0;
+    try {
+      got = ReadAtOffset(fd_, offset, at, count);
+    } catch (IoError& e) {
+      e.SetPath(path_);
+      throw;
+    }
+    if (got == 0) {
+      IoError shrunk(100);
+      shrunk.SetPath(path_);
+      throw shrunk;
+    }
     at += got;
     offset += got;
     count -= got;

@@ -64,6 +64,7 @@ class SerFile {
   SerFile(SerFile&& other) noexcept;
   SerFile& operator=(SerFile&&) = delete;
 
+  const std::string& Path() const { return path_; }
   const SerHeader& Header() const { return header_; }
   std::int32_t FrameCount() const { return header_.FrameCount; }
   // The BAYERPAT text of a Bayer file, empty for mono and colour files.
@@ -78,12 +79,14 @@ class SerFile {
   std::int64_t ModifiedUnixNanoseconds() const { return modified_; }
 
   // Reads frame k into `frame`, whose storage is reused from one frame to the next. Throws RangeError
-  // for k out of range, IoError on a failed read ("Read beyond end of file" if the file has shrunk).
+  // for k out of range, IoError naming the file on a failed read ("Read beyond end of file" if the
+  // file has shrunk).
   void ReadFrame(std::int32_t k, SerFrame& frame) const;
 
  private:
   void ReadExactly(std::uint64_t offset, void* into, std::size_t count) const;
 
+  std::string path_;
   int fd_ = -1;
   SerHeader header_;
   std::int64_t frameBytes_ = 0;

@@ -73,14 +73,16 @@ TEST_F(AviFilmConvertTest, ACompressedOrDamagedFileIsRefusedBeforeAnythingIsWrit
   AviSpec mjpeg = GreyAvi(2);
   mjpeg.Compression = "MJPG";
   mjpeg.BitCount = 24;
-  ChildResult r = Convert(WriteFilm(testing::EncodeAvi(mjpeg)), {"--fits", "8"});
+  const std::string film = WriteFilm(testing::EncodeAvi(mjpeg));
+  ChildResult r = Convert(film, {"--fits", "8"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Err, "vantelor-convert: codec MJPG non pris en charge : seules les vidéos non compressées sont lues\n");
+  EXPECT_EQ(r.Err, "vantelor-convert: " + film +
+                       ": codec MJPG non pris en charge : seules les vidéos non compressées sont lues\n");
   std::vector<std::uint8_t> damaged = testing::EncodeAvi(GreyAvi(2));
   testing::PutLe32(damaged, testing::FindCode(damaged, "strf") + 8 + 4, 0);
   r = Convert(WriteFilm(damaged), {"--fits", "8"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Err, "vantelor-convert: Fichier AVI non valide : taille d'image 0 x 2 hors de 1 à 65536\n");
+  EXPECT_EQ(r.Err, "vantelor-convert: " + film + ": Fichier AVI non valide : taille d'image 0 x 2 hors de 1 à 65536\n");
   EXPECT_TRUE(testing::NamesIn(out_.Path()).empty());
 }
 

@@ -437,6 +437,10 @@ TEST(AviFileTest, FramePeriodFromTheMainHeaderElseTheStreamRate) {
   EXPECT_EQ(byRate.NanosecondsBeforeEnd(2), 33'366'667);
   spec.Rate = 0;
   EXPECT_EQ(AviFile(WriteAvi(dir, EncodeAvi(spec))).NanosecondsBeforeEnd(0), 0);
+  // 3 periods of 2^32 - 1 seconds would pass any 64-bit count of nanoseconds.
+  spec.Scale = 0xFFFFFFFF;
+  spec.Rate = 1;
+  EXPECT_EQ(AviFile(WriteAvi(dir, EncodeAvi(spec))).NanosecondsBeforeEnd(0), std::int64_t{1} << 61);
 }
 
 // The fuzz target's kept inputs (its seeds and any crash it once found) open and read whole, or are
