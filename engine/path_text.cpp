@@ -6,6 +6,7 @@
 #include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/text.h"
+#include "platform/utf8_path.h"
 
 namespace vantelor {
 namespace {
@@ -53,5 +54,12 @@ bool SamePathText(const std::string& a, const std::string& b) {
   return true;
 }
 
+
+// Through UTF-8 paths: on Windows a path made from a narrow string would take the ANSI code page.
+std::string FilmFileStem(const std::string& path) {
+  std::string stem = Utf8FromPath(PathFromUtf8(path).stem());
+  std::replace(stem.begin(), stem.end(), '.', '_');
+  return stem;
+}
 
 }  // namespace vantelor

@@ -20,5 +20,8 @@ std::string FilmStem(const std::string& filmPath);
 
 // Whether two paths name the same file as far as their texts tell (separators and letter case aside).
 bool SamePathText(const std::string& a, const std::string& b);
+// A film file's name without its folder and extension, each dot turned into "_" so that a name kept as
+// the output's name is not cut at its first dot ("lune.2024.ser" gives "lune_2024").
+std::string FilmFileStem(const std::string& path);
 
 }  // namespace vantelor

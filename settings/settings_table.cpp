@@ -16,7 +16,7 @@ using O = ConversionOptions;
 constexpr SettingRow kRows[] = {
     {.Name = "FilmDir", .Kind = SettingKind::Text, .SavePlace = 1, .Control = "DirectoryEdit1Edit",
      .TextId = SettingText::FilmDir, .OptionText = &O::FilmFolder, .Flag = "FILM_FOLDER",
-     .Help = "Répertoire du film, ou fichier SER"},
+     .Help = "Répertoire du film, ou fichier SER ou AVI"},
     {.Name = "Comment", .Kind = SettingKind::Text, .SavePlace = 2, .Control = "Edit3", .TextId = SettingText::Comment,
      .OptionText = &O::Comment, .Flag = "--comment", .Help = "Commentaire"},
     {.Name = "FormatPIC", .Kind = SettingKind::Box, .SavePlace = 3, .Control = "CheckBox1",
