@@ -95,7 +95,7 @@ TEST_F(SerFilmConvertTest, DeepFilmsKeepTheirDepthInTheSerFile) {
     std::vector<std::uint16_t> samples;
     for (int i = 0; i < 12; ++i) samples.push_back(static_cast<std::uint16_t>((k * 1031 + i * 331) % 4096));
     rgb.Frames.push_back(samples);
-    rgb.Trailer.push_back(kConvertT0 + k * kSecond);
+    rgb.Trailer.push_back(kConvertT0 + k * kTicksPerSecond);
   }
   struct Case {
     const char* Name;
