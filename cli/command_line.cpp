@@ -182,6 +182,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("--memory", line.MemoryMiB, "Mémoire que les images en cours peuvent prendre, en Mio")
       ->check(MemoryMebibytes())
       ->capture_default_str();
+  app.add_flag("--fits-sequence", o.FitsSequenceOutput,
+               "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
+               "et mean)");
+  app.add_option("--name", o.NameTemplate,
+                 "Modèle de nom des fichiers : champs {prefix} {number} {number:N} {stem} {layer} {date} {hhmm} "
+                 "{t} {ss} {object} {filter} ; winjupos : AAAA-MM-JJ-HHMM_T-OBJET pour le fichier SER et le rapport");
+  app.add_flag("--report", o.Report,
+               "Écrit aussi le rapport de capture FILM.rapport.txt (dates, cadence, fichiers et leur SHA-256)");
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");
   app.add_flag("--save-settings", line.SaveSettings, "Enregistre ces réglages pour la fenêtre Vantelor");

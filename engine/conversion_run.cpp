@@ -4,10 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_report.h"
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/frames_in_flight.h"
+#include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/run_inputs.h"
@@ -45,6 +47,7 @@ class Run {
         formats_(*control.Formats),
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
+        stop_(control.Stop),
         source_(source),
         inputs_(options.FilmFolder, source.InputFiles()) {
     obsTimeRule_.CheckFrames(source.FrameCount());
@@ -52,9 +55,20 @@ class Run {
 
   bool Continue = true;
 
+  // Before anything is written: a name template that would give two outputs one name stops the run,
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the film.
+  void SettleNames() {
+    CheckDistinctOutputNames(options_, obsTimeRule_, source_, formats_);
+    const int count = source_.FrameCount();
+    if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
+    const UnixNanos first = obsTimeRule_.ObsTime(0, source_.RecordedTime(0));
+    const UnixNanos last = obsTimeRule_.ObsTime(count - 1, source_.RecordedTime(count - 1));
+    filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
+  }
+
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -65,8 +79,23 @@ class Run {
   // After the last frame.
   void FinishFilmOutputs() {
     for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      const std::string path = output->Path();
       if (Continue) Continue = output->Finish();
+      if (Continue && report_) report_->AddFile(path);
     }
+  }
+
+  // The capture report, asked for with its film's first frame; written last, once the run is complete.
+  void StartReport(const FrameState& first) {
+    if (!options_.Report) return;
+    report_.emplace(options_, inputs_, first.FormatText,
+                    first.FrameWidth, first.FrameHeight, filmWideName_);
+  }
+  void FinishReport() {
+    // Under `never` and `skip` an existing report is kept, as any file they meet.
+    const OverwritePolicy policy = gate_.Policy();
+    const bool keeps = policy == OverwritePolicy::Never || policy == OverwritePolicy::Skip;
+    if (Continue && report_) report_->Write(writers_, keeps ? CommitMode::NoReplace : CommitMode::Replace);
   }
 
   // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
@@ -74,7 +103,7 @@ class Run {
   FrameState* FirstFrame = nullptr;
 
   void OnThisThread(FrameState& frame) {
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -93,7 +122,7 @@ class Run {
     OrderedPipeline<FrameWork> pipeline(
         inFlight.Workers, source_.FrameCount(), inFlight.Ahead,
         [&](int k, int worker) { return Prepare(k, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -106,6 +135,12 @@ class Run {
   }
 
  private:
+  // Whether the next frame is taken: no No so far, and no stop asked for.
+  bool GoesOn() {
+    if (Continue && stop_ != nullptr && stop_->load()) Continue = false;
+    return Continue;
+  }
+
   FrameWork Plan(int k) {
     FrameWork work;
     try {
@@ -157,7 +192,8 @@ class Run {
   }
 
   void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
-    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, frame));
+    const WriterContext context = ContextFor(frame, work.Plan);
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, context, work.Plan));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -166,8 +202,9 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
     Continue = commit_.Commit(work.Pending);
+    if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
 
@@ -180,8 +217,12 @@ class Run {
   const OutputFormats& formats_;
   ExistingFileGate gate_;
   FrameCommit commit_;
+  const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
+  std::optional<CaptureReport> report_;
+  // The film-wide outputs' name instead of the usual one (the WinJUPOS preset), or empty.
+  std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const RunInputs inputs_;
@@ -216,6 +257,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
+  run.SettleNames();
+  run.StartReport(frame);
   run.StartFilmOutputs(source->FrameCount());
   const FramesInFlight inFlight =
       PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
@@ -223,6 +266,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
   if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();
+  run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -1,5 +1,6 @@
 #include "engine/output_formats.h"
 
+#include "engine/fits_sequence_output.h"
 #include "engine/ser_output.h"
 #include "formats/fits_writer.h"
 #include "formats/output_paths.h"
@@ -40,6 +41,11 @@ OutputFormats MakeStandard() {
   // The SER file's rows are sampled as the other formats' are.
   formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; }, FrameLimits{0, kMaxScanLineOffset},
                               [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); }});
+  formats.FilmWide.push_back({"FITS séquence", [](const ConversionOptions& o) { return o.FitsSequenceOutput; },
+                              FrameLimits{0, kMaxScanLineOffset},
+                              [](const FilmOutputStart& start) {
+                                return std::make_unique<RunFitsSequenceOutput>(start);
+                              }});
   return formats;
 }
 

@@ -49,6 +49,8 @@ struct FrameState {
   // Kept from frame to frame, so that loading a film does not allocate for every frame.
   BitmapLoadBuffers LoadBuffers;
   std::vector<std::uint8_t> NarrowSamples;
+  // An AVI frame's bytes as the file holds them.
+  std::vector<std::uint8_t> FilmBytes;
 };
 
 // The frame's picture, made from its deep samples the first time it is asked for.

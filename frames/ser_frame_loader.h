@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frames/frame_loader.h"
 #include "frames/frame_state.h"
@@ -20,7 +21,7 @@ std::string SerFormatLabel(const FrameState& frame);
 void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, const FrameLimits& limits = {});
 
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
-// frame of three planes.
+// frame of a film file with three planes.
 bool HasColourLayers(const FrameState& frame);
 
 }  // namespace vantelor
