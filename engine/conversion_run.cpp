@@ -4,9 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_report.h"
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
+#include "engine/frames_in_flight.h"
+#include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/run_inputs.h"
@@ -18,23 +21,14 @@
 namespace vantelor {
 namespace {
 
-// What a worker's frame shows, kept until the run's thread passes it on in film order.
-class DeferredView : public FrameView {
- public:
-  void ClearPreview() override {}
-  void ShowPreview(const Bitmap&, int, int) override {}
-  void AppendStatus(const std::string& text) override { Appended += text; }
-  std::string Appended;
-};
-
 // One frame on its way from a worker to the run's thread. An error is kept where it happened, so that
 // the run raises it at the same point of the frame as a run on one thread would.
 struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
-  std::string Warning;  // after its status line
-  DeferredView View;
+  std::string Warning;   // after its status line
+  std::string Appended;  // " Format: " and the frame's label, once loaded
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
   std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
@@ -61,9 +55,20 @@ class Run {
 
   bool Continue = true;
 
+  // Before anything is written: a name template that would give two outputs one name stops the run,
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the film.
+  void SettleNames() {
+    CheckDistinctOutputNames(options_, obsTimeRule_, source_, formats_);
+    const int count = source_.FrameCount();
+    if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
+    const UnixNanos first = obsTimeRule_.ObsTime(0, source_.RecordedTime(0));
+    const UnixNanos last = obsTimeRule_.ObsTime(count - 1, source_.RecordedTime(count - 1));
+    filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
+  }
+
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -74,8 +79,23 @@ class Run {
   // After the last frame.
   void FinishFilmOutputs() {
     for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      const std::string path = output->Path();
       if (Continue) Continue = output->Finish();
+      if (Continue && report_) report_->AddFile(path);
     }
+  }
+
+  // The capture report, asked for with its film's first frame; written last, once the run is complete.
+  void StartReport(const FrameState& first) {
+    if (!options_.Report) return;
+    report_.emplace(options_, inputs_, first.FormatText,
+                    first.FrameWidth, first.FrameHeight, filmWideName_);
+  }
+  void FinishReport() {
+    // Under `never` and `skip` an existing report is kept, as any file they meet.
+    const OverwritePolicy policy = gate_.Policy();
+    const bool keeps = policy == OverwritePolicy::Never || policy == OverwritePolicy::Skip;
+    if (Continue && report_) report_->Write(writers_, keeps ? CommitMode::NoReplace : CommitMode::Replace);
   }
 
   // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
@@ -88,7 +108,8 @@ class Run {
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       if (!work.Warning.empty()) host_.Warn(work.Warning);
-      Load(k, frame, host_);
+      Load(k, frame);
+      ShowFrame(frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
       PutFilmOutputs(k, frame, work);
@@ -96,17 +117,17 @@ class Run {
     }
   }
 
-  void OnWorkers(int jobs) {
-    std::vector<FrameState> frames(static_cast<std::size_t>(jobs));
-    OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
-      return Prepare(k, frames[static_cast<std::size_t>(worker)]);
-    });
+  void OnWorkers(const FramesInFlight& inFlight) {
+    std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
+    OrderedPipeline<FrameWork> pipeline(
+        inFlight.Workers, source_.FrameCount(), inFlight.Ahead,
+        [&](int k, int worker) { return Prepare(k, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
     for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       if (!work.Warning.empty()) host_.Warn(work.Warning);
-      host_.AppendStatus(work.View.Appended);
+      host_.AppendStatus(work.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
       Finish(k, work);
@@ -138,11 +159,11 @@ class Run {
     return work;
   }
 
-  void Load(int k, FrameState& frame, FrameView& view) {
+  void Load(int k, FrameState& frame) {
     if (k == 0 && FirstFrame == &frame) {
-      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+      source_.PrepareFirstFrame(frame, options_.ColourMode);
     } else {
-      source_.LoadFrame(k, frame, options_.ColourMode, view);
+      source_.LoadFrame(k, frame, options_.ColourMode);
     }
   }
 
@@ -153,7 +174,8 @@ class Run {
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      Load(k, frame, work.View);
+      Load(k, frame);
+      work.Appended = " Format: " + frame.FormatText;
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;
@@ -170,7 +192,8 @@ class Run {
   }
 
   void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
-    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, frame));
+    const WriterContext context = ContextFor(frame, work.Plan);
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, context, work.Plan));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -179,8 +202,9 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int k, FrameWork& work) {
-    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
     Continue = commit_.Commit(work.Pending);
+    if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(k + 1);
   }
 
@@ -196,17 +220,28 @@ class Run {
   const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
+  std::optional<CaptureReport> report_;
+  // The film-wide outputs' name instead of the usual one (the WinJUPOS preset), or empty.
+  std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const RunInputs inputs_;
 };
+
+// The output files each frame gets, for the temporaries the frames made ahead hold.
+int FilesPerFrame(const ConversionOptions& options, const OutputFormats& formats) {
+  int files = 0;
+  for (const FrameOutputFormat& format : formats.PerFrame) files += format.Enabled(options) ? 1 : 0;
+  return options.ColourMode == kModeLayers ? 3 * files : files;
+}
 
 }  // namespace
 
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = control.Formats->LimitsFor(options);
+  FrameLimits limits = control.Formats->LimitsFor(options);
+  limits.MaxFrameMemory = control.MemoryBudget;
   // The film is opened and listed once; the scan and the run read the same source.
   const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
   const int frameCount = source->ScannedCount();
@@ -222,10 +257,16 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(frameCount);
+  run.SettleNames();
+  run.StartReport(frame);
   run.StartFilmOutputs(source->FrameCount());
-  if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
-  if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
+  const FramesInFlight inFlight =
+      PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
+                         control.FitJobsToFrames);
+  if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
+  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();
+  run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -21,7 +21,7 @@ std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::stri
 // CurrentFramePath at the first one (or empties it; at the film file for a film file), resets the
 // progress bar and writes "Il y a N images dans le film". Returns the film, for showing its first frame
 // and for the run: frames past `limits` are refused when loaded. A damaged SER file throws SerError, a
-// path of no film kind FilmError.
+// damaged or compressed AVI file AviError, a path of no film kind FilmError.
 std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
                                       const FrameLimits& limits = {},
                                       const FilmKinds& kinds = FilmKinds::Standard());

@@ -1,30 +1,16 @@
 #include "engine/ser_film_source.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
 #include "platform/ser_time.h"
-#include "platform/utf8_path.h"
 
 namespace vantelor {
-namespace {
-
-// The file's name without its folder and extension, each dot turned into "_" so that a name kept as
-// the output's name is not cut at its first dot. Through UTF-8 paths: on Windows a path made from a
-// narrow string would take the ANSI code page.
-std::string StemOf(const std::string& path) {
-  std::string stem = Utf8FromPath(PathFromUtf8(path).stem());
-  std::replace(stem.begin(), stem.end(), '.', '_');
-  return stem;
-}
-
-}  // namespace
 
 SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits)
-    : path_(path), stem_(StemOf(path)), numberWidth_(0), file_(path), limits_(limits) {
+    : path_(path), stem_(FilmFileStem(path)), numberWidth_(0), file_(path), limits_(limits) {
   numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
 }
 
@@ -52,15 +38,15 @@ std::string SerFilmSource::TimeWarning(int k) const {
          " est hors des dates acceptées (" + TimeSpanText() + ") ; la date du fichier est utilisée";
 }
 
-void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
   frame.CurrentFramePath = path_;
-  ShowSerFrame(frame, file_, k, colourMode, view, limits_);
+  LoadSerFrame(frame, file_, k, colourMode, limits_);
+  frame.RecordedTime = RecordedTime(k);
 }
 
-void SerFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
-  LoadFrame(0, frame, colourMode, view);
+bool SerFilmSource::LoadFirstFrame(FrameState& frame, int colourMode) const {
+  LoadFrame(0, frame, colourMode);
+  return true;
 }
-
-void SerFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
 
 }  // namespace vantelor

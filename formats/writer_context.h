@@ -22,6 +22,8 @@ struct WriterSettings {
   // FITS files get DATE-OBS to the millisecond and the time cards; Exposure is known only when typed.
   bool PreciseTime = false;
   std::optional<RationalSeconds> Exposure;
+  // FITS files get CHECKSUM and DATASUM (FITS 4.0, Appendix J).
+  bool Checksum = false;
 };
 
 // Everything a writer reads besides the frame's plan. A worker thread has a context of its own.

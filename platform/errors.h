@@ -95,8 +95,20 @@ class FilmError : public Error {
   using Error::Error;
 };
 
+// A frame that would take more memory than the run may use, refused before it is read.
+class MemoryBudgetError : public Error {
+ public:
+  using Error::Error;
+};
+
 // A SER file that cannot be read or written as one, with its reason in French.
 class SerError : public Error {
+ public:
+  using Error::Error;
+};
+
+// An AVI file that cannot be read as a film, with its reason in French.
+class AviError : public Error {
  public:
   using Error::Error;
 };

@@ -33,15 +33,18 @@ TEST(FilmKindsTest, PathIsClaimedByWhatItIsAndItsExtension) {
   ser.Height = 1;
   ser.Frames = {{1}};
   testing::WriteFileBytes(film / "a.SeR", testing::EncodeSer(ser));
+  testing::WriteFileBytes(film / "b.AvI", {1});
   testing::WriteFileBytes(film / "notes.txt", {1, 2, 3});
   std::filesystem::create_directory(film.Path() / "folder.ser");
+  std::filesystem::create_directory(film.Path() / "folder.avi");
   const FilmKinds& kinds = FilmKinds::Standard();
   struct Case {
     std::string Path;
     const char* Kind;  // null: no kind claims it
   };
   const Case cases[] = {{film / "a.SeR", "SER"},         {film / "folder.ser", "BMP"}, {film / "missing.ser", "BMP"},
-                        {film.Str(), "BMP"},              {film / "notes.txt", nullptr}};
+                        {film.Str(), "BMP"},              {film / "notes.txt", nullptr}, {film / "b.AvI", "AVI"},
+                        {film / "folder.avi", "BMP"},    {film / "missing.avi", "BMP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
     const FilmKind* kind = kinds.KindOf(c.Path);
@@ -69,11 +72,24 @@ TEST(FilmKindsTest, SerNamedFileThatIsNoSerIsRefusedAsSuch) {
   }
 }
 
+TEST(FilmKindsTest, AviNamedFileThatIsNoAviIsRefusedAsSuch) {
+  TempDir film;
+  testing::WriteFileBytes(film / "fake.avi", std::vector<std::uint8_t>(200, 'x'));
+  ConversionOptions options;
+  options.FilmFolder = film / "fake.avi";
+  try {
+    FilmKinds::Standard().Open(options, {});
+    FAIL() << "opened";
+  } catch (const AviError& e) {
+    EXPECT_EQ(std::string(e.what()), "Fichier AVI non valide : ce n'est pas un fichier RIFF AVI");
+  }
+}
+
 TEST(FilmKindsTest, FifoIsRefusedBeforeItIsOpened) {
   VANTELOR_POSIX_ONLY("FIFOs");
   TempDir film;
   // Opening a FIFO with no writer would block the run for good.
-  for (const char* name : {"film.ser", "film"}) {
+  for (const char* name : {"film.ser", "film.avi", "film"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(testing::MakeFifo(film / name));
     ConversionOptions options;
@@ -98,28 +114,28 @@ class FakeFilm : public FrameSource {
   int FrameCount() const override { return count_; }
   std::string FrameName(int k) const override { return "f" + std::to_string(k + 1); }
   UnixNanos RecordedTime(int k) const override { return 983739912'000'000'000 + k * 1'000'000'000LL; }
-  void LoadFrame(int k, FrameState& frame, int, FrameView& view) const override {
+  void LoadFrame(int k, FrameState& frame, int) const override {
     const auto level = static_cast<std::uint8_t>(10 * (k + 1));
+    frame = FrameState{};
     frame.CurrentFramePath = path_;
-    frame.FromSer = false;
     frame.CurrentFrame.LoadFromMemory(testing::EncodeBmp24(4, 3, [level](int, int) {
       return Colour{level, level, level};
     }));
     frame.FrameWidth = frame.CurrentFrame.Width();
     frame.FrameHeight = frame.CurrentFrame.Height();
-    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-    view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-    view.AppendStatus(" Format: fake");
+    frame.Planes = 3;
+    frame.FormatText = "fake";
   }
   std::string FrameLabel(int k) const override { return path_ + ", image " + std::to_string(k + 1); }
   std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string ScannedFirstPath() const override { return path_; }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    LoadFrame(0, frame, colourMode, view);
-  }
   // Nothing to spare: the frames are made in memory.
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    LoadFrame(0, frame, colourMode, view);
+  void PrepareFirstFrame(FrameState& frame, int colourMode) const override { LoadFrame(0, frame, colourMode); }
+
+ protected:
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override {
+    LoadFrame(0, frame, colourMode);
+    return true;
   }
 
  private:

@@ -37,6 +37,7 @@ const char* BoxName(SettingBox box) {
     case SettingBox::NomFixe: return "NomFixe";
     case SettingBox::HeurePrecise: return "HeurePrecise";
     case SettingBox::FormatSER: return "FormatSER";
+    case SettingBox::SommeControle: return "SommeControle";
   }
   return "?";
 }
@@ -70,7 +71,8 @@ std::vector<std::string> Snapshot(const testing::TextControls& s) {
           "Couleur=" + std::to_string(s.Couleur),
           "HeurePrecise=" + std::to_string(s.HeurePrecise),
           "Pose=" + s.Pose,              "Intervalle=" + s.Intervalle,
-          "FormatSER=" + std::to_string(s.FormatSER)};
+          "FormatSER=" + std::to_string(s.FormatSER),
+          "SommeControle=" + std::to_string(s.SommeControle)};
 }
 
 std::string HexList(std::string_view text) {
@@ -99,7 +101,7 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
                              "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
-                             "FormatSER=0"}));
+                             "FormatSER=0", "SommeControle=0"}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -134,6 +136,7 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.Pose = "0,04";
   changed.Intervalle = "1/30";
   changed.FormatSER = true;
+  changed.SommeControle = true;
 
   testing::TextControls onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
@@ -153,7 +156,8 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   const std::vector<std::string> saveOrder{"PICdir",   "FilmDir",  "Comment",  "FormatPIC", "FormatFITS", "FormatFITS8",
                                            "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
                                            "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
-                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER"};
+                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER",
+                                           "SommeControle"};
   if (testing::kOnWindows) {
     // The Windows registry lists a key's values in an order of its own.
     EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));
@@ -180,6 +184,7 @@ TEST_F(SettingsStoreTest, AStoreWithoutTheLaterValuesLoadsUnchanged) {
   EXPECT_EQ(s.Pose, defaults.Pose);
   EXPECT_EQ(s.Intervalle, defaults.Intervalle);
   EXPECT_EQ(s.FormatSER, defaults.FormatSER);
+  EXPECT_EQ(s.SommeControle, defaults.SommeControle);
   EXPECT_EQ(s.Object, "M42");
 }
 

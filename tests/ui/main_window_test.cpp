@@ -19,6 +19,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/errors.h"
+#include "tests/support/avi_bytes.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/ui/model/window_rules_table.h"
@@ -818,10 +819,10 @@ class MainWindowTest : public QObject {
     const QString film = workDir_ + "/Mars.SER";
     testing::WriteFileBytes(film.toStdString(), testing::EncodeSer(spec));
     TestForm form(NoStore((workDir_ + "/none").toStdString()));
-    // The browse button offers a SER file beside the folder it browses for, once, held down or
+    // The browse button offers a SER and an AVI file beside the folder it browses for, each once, held down or
     // right-clicked.
     QToolButton* browse = form.DirectoryEdit1->Button;
-    QCOMPARE(browse->menu()->actions().size(), 1);
+    QCOMPARE(browse->menu()->actions().size(), 2);
     QCOMPARE(browse->menu()->actions().front()->objectName(), QString("DirectoryEdit1SerFile"));
     QStringList offered;
     QTimer::singleShot(0, [&] {
@@ -832,7 +833,7 @@ class MainWindowTest : public QObject {
     });
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, browse->rect().center(), browse->mapToGlobal(browse->rect().center()));
     QApplication::sendEvent(browse, &rightClick);
-    QCOMPARE(offered, QStringList({"Fichier SER..."}));
+    QCOMPARE(offered, QStringList({"Fichier SER...", "Fichier AVI..."}));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
@@ -844,6 +845,35 @@ class MainWindowTest : public QObject {
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+  }
+
+  void aTypedAviFileIsTheFilm() {
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(out));
+    testing::AviSpec spec;
+    spec.Width = 4;
+    spec.Height = 2;
+    spec.BitCount = 24;
+    spec.Frames.assign(3, std::vector<std::uint8_t>(24, 90));
+    const QString film = workDir_ + "/Mars.AVI";
+    testing::WriteFileBytes(film.toStdString(), testing::EncodeAvi(spec));
+    TestForm form(NoStore((workDir_ + "/none").toStdString()));
+    // The browse button offers an AVI file beside the folder and the SER file.
+    const QList<QAction*> actions = form.DirectoryEdit1->Button->menu()->actions();
+    const auto avi = std::find_if(actions.begin(), actions.end(),
+                                  [](QAction* a) { return a->objectName() == "DirectoryEdit1AviFile"; });
+    QVERIFY(avi != actions.end());
+    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichier AVI..."));
+
+    form.DirectoryEdit1->Edit->setText(film);
+    form.Button3->click();
+    QCOMPARE(form.Edit2->text(), QString("Il y a 3 images dans le film Format: 24 bits"));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic", "i3.pic"}));
   }
 
   void aFilmThatIsNotThereOrHasNoFrameIsSaidSo() {
@@ -1407,7 +1437,7 @@ class MainWindowTest : public QObject {
       others << w;
     }
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
-                                                          form.Edit13, form.CheckBox7}) {
+                                                          form.Edit13, form.CheckBox7, form.CheckBox8}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {

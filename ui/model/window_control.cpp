@@ -28,6 +28,7 @@ constexpr Named kControls[] = {
     {Control::Image1, "Image1"},             {Control::DirectoryListBox1, "DirectoryListBox1"},
     {Control::CheckBox6, "CheckBox6"},       {Control::Edit12, "Edit12"},
     {Control::Edit13, "Edit13"},             {Control::CheckBox7, "CheckBox7"},
+    {Control::CheckBox8, "CheckBox8"},
 };
 
 constexpr auto kAll = [] {
@@ -43,7 +44,7 @@ constexpr Control kTabOrder[] = {
     Control::Edit6,     Control::Edit7,     Control::Edit3,        Control::DirectoryEdit1,  Control::Edit9,
     Control::Edit8,     Control::CheckBox4, Control::Edit11,       Control::CheckBox3,       Control::DateTimePicker1,
     Control::DateTimePicker2, Control::CheckBox5, Control::DirectoryListBox1, Control::CheckBox6, Control::Edit12,
-    Control::Edit13,    Control::CheckBox7,
+    Control::Edit13,    Control::CheckBox7, Control::CheckBox8,
 };
 
 }  // namespace

@@ -20,8 +20,12 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);
   serFile->setObjectName("DirectoryEdit1SerFile");
   connect(serFile, &QAction::triggered, this, &DirectoryEdit::BrowseSerFile);
+  auto* aviFile = new QAction(QString::fromUtf8("Fichier AVI..."), Button);
+  aviFile->setObjectName("DirectoryEdit1AviFile");
+  connect(aviFile, &QAction::triggered, this, &DirectoryEdit::BrowseAviFile);
   auto* menu = new QMenu(Button);
   menu->addAction(serFile);
+  menu->addAction(aviFile);
   Button->setMenu(menu);
   Button->setPopupMode(QToolButton::DelayedPopup);
   // A right click shows the same menu. (The button's own actions hold the menu's entry as well, so a
@@ -48,6 +52,12 @@ void DirectoryEdit::Browse() {
 void DirectoryEdit::BrowseSerFile() {
   const QString file =
       QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films SER (*.ser *.SER)"));
+  if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
+}
+
+void DirectoryEdit::BrowseAviFile() {
+  const QString file =
+      QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films AVI (*.avi *.AVI)"));
   if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
 }
 

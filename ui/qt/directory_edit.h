@@ -26,6 +26,7 @@ class DirectoryEdit : public QWidget {
  private:
   void Browse();
   void BrowseSerFile();
+  void BrowseAviFile();
 };
 
 }  // namespace vantelor

@@ -203,6 +203,7 @@ void TForm1::CreateControls() {
   Edit13->setEnabled(false);
   PaintBox(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
+  CheckBox8 = Place(new QCheckBox("sommes de contrôle", this), "CheckBox8", 480, 456, 150, 17);
 
   // Each click goes to the model, after the widget's own change of state.
   for (const auto& [control, widget] : std::initializer_list<std::pair<Control, QAbstractButton*>>{
@@ -212,6 +213,7 @@ void TForm1::CreateControls() {
            {Control::CheckBox2, CheckBox2},       {Control::CheckBox3, CheckBox3},
            {Control::CheckBox4, CheckBox4},       {Control::CheckBox5, CheckBox5},
            {Control::CheckBox6, CheckBox6},       {Control::CheckBox7, CheckBox7},
+           {Control::CheckBox8, CheckBox8},
            {Control::RadioButton1, RadioButton1}, {Control::RadioButton2, RadioButton2}}) {
     connect(widget, &QAbstractButton::clicked, this, [this, c = control] { model_.Clicked(c); });
   }
@@ -247,7 +249,8 @@ void TForm1::CreateControls() {
               {Control::CheckBox6, CheckBox6},
               {Control::Edit12, Edit12},
               {Control::Edit13, Edit13},
-              {Control::CheckBox7, CheckBox7}};
+              {Control::CheckBox7, CheckBox7},
+              {Control::CheckBox8, CheckBox8}};
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -257,7 +260,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::PlaceGrowingControls() {
   if (band_.empty()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7, CheckBox8}) {
       band_.emplace_back(w, w->y());
     }
   }

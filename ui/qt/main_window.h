@@ -89,6 +89,7 @@ class TForm1 : public QWidget, public WindowView {
   QLabel* Label12;
   QLineEdit* Edit13;
   QCheckBox* CheckBox7;
+  QCheckBox* CheckBox8;
 
   // What the window decides, with the values it sets at start-up.
   WindowModel& Model() { return model_; }
