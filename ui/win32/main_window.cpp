@@ -242,6 +242,7 @@ void MainWindow::CreateControls() {
     boxColours_[controls_[control]] = false;
   }
   button(Control::CheckBox7, L"format SER", check, 392, 456, 81, 17);
+  button(Control::CheckBox8, L"sommes de contrôle", check, 480, 456, 150, 17);
 
   // No tab stops.
   button(Control::SpeedButton2, L"Aide", BS_PUSHBUTTON, 480, 8, 70, 25);
@@ -260,7 +261,8 @@ void MainWindow::CreateControls() {
                              IdOf(Control::Image1)));
   SetWindowLongPtrW(controls_[Control::Image1], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-  for (const Control control : {Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7}) {
+  for (const Control control : {Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7,
+                                Control::CheckBox8}) {
     RECT place;
     GetWindowRect(controls_[control], &place);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
@@ -362,7 +364,7 @@ void MainWindow::Clicked(int id, HWND from) {
   }
   if (id >= kColourItemId && id < kColourItemId + 3) return;
   const int index = id - 100;
-  if (index < 0 || index > static_cast<int>(Control::CheckBox7)) return;
+  if (index < 0 || index > static_cast<int>(AllControls().back())) return;
   const auto control = static_cast<Control>(index);
   // The widget's own change of state first: a check box toggles, a depth button checks.
   const LONG_PTR kind = GetWindowLongPtrW(from, GWL_STYLE) & BS_TYPEMASK;

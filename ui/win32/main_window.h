@@ -34,7 +34,10 @@ class MainWindow : public WindowView {
 
   HWND Handle() const { return window_; }
   // The child window of a control (the film folder box's edit for DirectoryEdit1).
-  HWND ControlWindow(Control control) const { return controls_.at(control); }
+  HWND ControlWindow(Control control) const {
+    const auto found = controls_.find(control);
+    return found == controls_.end() ? nullptr : found->second;
+  }
   HWND ColourItem(int index) const { return colourItems_[index]; }
   HWND BrowseButton() const { return browse_; }
   WindowModel& Model() { return model_; }

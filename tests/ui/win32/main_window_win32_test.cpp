@@ -133,6 +133,10 @@ TEST_F(Win32WindowTest, TheFormsCaptionsAndControls) {
   WriteFrames(dir_, "film", 3, 8, 6);
   RecordingWindow window(NoStore(dir_ / "film"));
   EXPECT_EQ(TextOf(window.Handle()), L"Conversion QuickCam version 1.3");
+  // One child window for every control of the model.
+  for (const Control control : AllControls()) {
+    EXPECT_NE(window.ControlWindow(control), nullptr) << ControlName(control);
+  }
   EXPECT_EQ(TextOf(window.ControlWindow(Control::Button1)), L"Conversion");
   EXPECT_EQ(TextOf(window.ControlWindow(Control::Button3)), L"Rafraichir");
   EXPECT_EQ(TextOf(window.ControlWindow(Control::SpeedButton2)), L"Aide");
