@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Runs the Linux window (Qt) and the Windows window (Win32, under Wine) once each over the same film with
-the same stored settings (FITS 16 bits, PIC and SER, the RGB separation, an object name), each into its
-start folder, and checks that they write the same files byte for byte (the FITS cards of the conversion
-date and time aside, and the folder separator in the "Original:" card).
+"""Runs the Linux window (Qt) and the Windows window (Win32, under Wine) once each over the sample film
+with the same stored settings (FITS 16 bits, PIC and SER, the RGB separation, an object name), each into
+its start folder, and checks that they write the same files byte for byte (the FITS cards of the
+conversion date and time aside, and the folder separator in the "Original:" card).
 
     tools/compare_windows_window.py LINUX_WINDOW WINDOWS_WINDOW
 
@@ -18,12 +18,23 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from compare_windows_build import files_of, normalised_fits  # noqa: E402
+from compare_windows_build import CARD, files_of, normalised_fits  # noqa: E402
 
 VALUES = ('"FormatPIC"=dword:00000001\n"FormatFITS"=dword:00000001\n"FormatFITS8"=dword:00000000\n'
           '"FormatFITS16"=dword:00000001\n"FormatSER"=dword:00000001\n"Couleur"=dword:00000002\n'
           '"Object"="Jupiter"\n')
 ROOT = "Software\\Vantelor window compare"
+
+
+def windows_fits(data):
+    """The Windows window's FITS bytes with the Original: card's separators made '/': the film folder
+    is given as "/tmp/..." (which Wine takes on the drive of the Unix root) and the frame's name joins
+    it with '\\'."""
+    out = bytearray(data)
+    for start in range(0, data.find(b"END" + b" " * 77) + 1, CARD):
+        if out[start:start + CARD].startswith(b"HISTORY   Original:"):
+            out[start:start + CARD] = bytes(out[start:start + CARD]).replace(b"\\", b"/")
+    return normalised_fits(bytes(out), b"/")
 
 
 def main():
@@ -71,7 +82,7 @@ def main():
         for name in sorted(set(lfiles) & set(wfiles)):
             ldata, wdata = lfiles[name], wfiles[name]
             if name.endswith(".fit"):
-                ldata, wdata = normalised_fits(ldata), normalised_fits(wdata)
+                ldata, wdata = normalised_fits(ldata, b"/"), windows_fits(wdata)
             if ldata != wdata:
                 failures.append(f"{name} differs")
         for failure in failures:

@@ -21,7 +21,7 @@ zip_file = zipfile.ZipFile(sys.argv[1])
 top = zip_file.namelist()[0].split("/")[0]
 files = {name[len(top) + 1:]: zip_file.read(name) for name in zip_file.namelist() if not name.endswith("/")}
 problems = []
-expected = {"vantelor-convert.exe", "LISEZMOI.txt", "doc/vantelor-convert.txt"}
+expected = {"vantelor-convert.exe", "vantelor.exe", "vantelor.html", "window.png", "LISEZMOI.txt", "doc/vantelor-convert.txt"}
 if set(files) != expected:
     problems.append(f"files {sorted(files)}, not {sorted(expected)}")
 for name in ("LISEZMOI.txt", "doc/vantelor-convert.txt"):
@@ -45,6 +45,10 @@ for needed in (b"longPathAware", b"<activeCodePage", "FileVersion".encode("utf-1
                "1.3.0".encode("utf-16-le"), b"\x89PNG"):
     if needed not in exe:
         problems.append(f"vantelor-convert.exe lacks {needed!r} (manifest, version or icon)")
+window = files.get("vantelor.exe", b"")
+for needed in (b"Microsoft.Windows.Common-Controls", b"PerMonitorV2", "FileVersion".encode("utf-16-le")):
+    if needed not in window:
+        problems.append(f"vantelor.exe lacks {needed!r} (manifest or version)")
 if problems:
     print("\n".join(problems))
     sys.exit(1)
@@ -62,10 +66,10 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantelor'
 # only unquoted).
 installer=$(ls "$build"/vantelor-*-setup.exe) || fail "no installer in $build"
 wine "$installer" /S || fail "the silent installer ended with $?"
-for file in vantelor-convert.exe LISEZMOI.txt doc/vantelor-convert.txt uninstall.exe; do
+for file in vantelor-convert.exe vantelor.exe vantelor.html LISEZMOI.txt doc/vantelor-convert.txt uninstall.exe; do
   [ -f "$folder/$file" ] || fail "the installer did not put $file in place"
 done
-for entry in "Lisez-moi" "Manuel de vantelor-convert" "Désinstaller Vantelor"; do
+for entry in "Vantelor" "Lisez-moi" "Manuel de vantelor-convert" "Désinstaller Vantelor"; do
   [ -f "$menu/$entry.lnk" ] || fail "no Start menu entry $entry"
 done
 wine reg query "$key" /v DisplayName 2>/dev/null | grep -q 'Vantelor' || fail "no uninstall key $key"
