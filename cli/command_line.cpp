@@ -179,6 +179,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
+  app.add_flag("--strict", o.StrictSer,
+               "Refuse un film SER dont la taille ne correspond pas à son en-tête (sans cette option, ses images "
+               "entières sont lues, avec un avertissement)");
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");
   app.add_flag("--save-settings", line.SaveSettings, "Enregistre ces réglages pour la fenêtre Vantelor");

@@ -25,6 +25,11 @@ void TerminalHost::Flush() {
   pending_.clear();
 }
 
+void TerminalHost::Warn(const std::string& text) {
+  Flush();
+  std::fprintf(stderr, "vantelor-convert: attention : %s\n", EscapeControls(text).c_str());
+}
+
 OverwriteAnswer TerminalHost::AskOverwrite(const std::string& path) {
   Flush();
   return asker_(path);

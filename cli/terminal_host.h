@@ -28,6 +28,8 @@ class TerminalHost : public RunHost {
   void ShowMessage(const std::string& text) override { messages_ += text; }
   OverwriteAnswer AskOverwrite(const std::string& path) override;
   void RepaintNow() override {}
+  // A warning goes to standard error as the command's other warnings do, quiet or not.
+  void Warn(const std::string& text) override;
 
   // Prints the status text still pending and takes the bar off the screen.
   void Flush();

@@ -5,8 +5,13 @@
 #include "engine/ser_film_source.h"
 #include "frames/ser_frame_loader.h"
 #include "platform/text.h"
+#include "platform/utf8_path.h"
 
 namespace vantelor {
+
+SerDamage SerDamageOf(const ConversionOptions& options) {
+  return options.StrictSer ? SerDamage::Refuse : SerDamage::Salvage;
+}
 
 std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::string& prefix) {
   return FindFiles(AddBackslash(filmFolder), prefix + "*.bmp");
@@ -15,9 +20,13 @@ std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::stri
 int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host) {
   host.SetProgressPosition(0);
   if (IsSerFilm(options.FilmFolder)) {
-    const int count = SerFile(options.FilmFolder).FrameCount();
+    const SerFile film(options.FilmFolder, SerDamageOf(options));
+    const int count = film.FrameCount();
     frame.CurrentFramePath = options.FilmFolder;
     host.SetStatus("Il y a " + std::to_string(count) + " images dans le film");
+    if (!film.SalvageNote().empty()) {
+      host.Warn(Utf8FromPath(PathFromUtf8(options.FilmFolder).filename()) + " : " + film.SalvageNote());
+    }
     return count;
   }
   const std::vector<FoundFile> frames = FilmFrames(options.FilmFolder, options.InputPrefix);
@@ -28,7 +37,9 @@ int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host)
 }
 
 std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits) {
-  if (IsSerFilm(options.FilmFolder)) return std::make_unique<SerFilmSource>(options.FilmFolder, limits);
+  if (IsSerFilm(options.FilmFolder)) {
+    return std::make_unique<SerFilmSource>(options.FilmFolder, limits, SerDamageOf(options));
+  }
   return std::make_unique<BmpFolderSource>(options.FilmFolder, TrimText(options.InputPrefix), limits);
 }
 

@@ -10,15 +10,19 @@
 #include "frames/frame_loader.h"
 #include "frames/frame_state.h"
 #include "platform/dir_search.h"
+#include "platform/ser_file.h"
 
 namespace vantelor {
 
 // The frames of the film whose names begin with `prefix` (taken as it is) and end in ".bmp".
 std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::string& prefix);
 
+// How a SER film whose size does not fit its header is read: salvaged, or refused with StrictSer.
+SerDamage SerDamageOf(const ConversionOptions& options);
+
 // Counts the film's frames, points CurrentFramePath at the first one (or empties it; at the SER file
-// for a SER film), resets the progress bar and writes "Il y a N images dans le film". Returns the
-// count. A damaged SER file throws SerError.
+// for a SER film), resets the progress bar and writes "Il y a N images dans le film", after a warning
+// for a salvaged SER film. Returns the count. A damaged SER file throws SerError.
 int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host);
 
 // The film that FilmFolder names: a SER file (IsSerFilm) or a folder of BMP frames chosen by the

@@ -26,6 +26,9 @@ class RunHost : public FrameView {
   virtual OverwriteAnswer AskOverwrite(const std::string& path) = 0;
   // Shows the status box and the preview now, while the frame is written.
   virtual void RepaintNow() = 0;
+  // Something the run worked around (a damaged film salvaged): added to the status line, which the
+  // window's one-line box would otherwise replace at once.
+  virtual void Warn(const std::string& text) { AppendStatus(" (attention : " + text + ")"); }
 };
 
 }  // namespace vantelor

@@ -22,8 +22,8 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits)
-    : path_(path), stem_(StemOf(path)), numberWidth_(0), file_(path), limits_(limits) {
+SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits, SerDamage damage)
+    : path_(path), stem_(StemOf(path)), numberWidth_(0), file_(path, damage), limits_(limits) {
   numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
 }
 

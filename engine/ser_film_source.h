@@ -14,8 +14,9 @@ namespace vantelor {
 // checked when the source is made; frames are read one at a time when loaded.
 class SerFilmSource : public FrameSource {
  public:
-  // Throws SerError for a file that cannot be read or whose header is damaged.
-  SerFilmSource(const std::string& path, const FrameLimits& limits = {});
+  // Throws SerError for a file that cannot be read or whose header is damaged (or, with
+  // SerDamage::Refuse, whose size does not hold its FrameCount).
+  SerFilmSource(const std::string& path, const FrameLimits& limits = {}, SerDamage damage = SerDamage::Refuse);
 
   int FrameCount() const override { return file_.FrameCount(); }
   std::string FrameName(int k) const override;

@@ -65,7 +65,8 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
 
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
   if (IsSerFilm(frame.CurrentFramePath)) {
-    ShowSerFrame(frame, SerFile(frame.CurrentFramePath), 0, colourMode, view, limits);
+    // Only the first frame is shown: a film that a strict run refuses has been refused by its scan.
+    ShowSerFrame(frame, SerFile(frame.CurrentFramePath, SerDamage::Salvage), 0, colourMode, view, limits);
     return;
   }
   frame.FromSer = false;
