@@ -16,7 +16,7 @@ test_packages=(
   xvfb xauth time util-linux
   fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
   clang-14 libclang-rt-14-dev faketime
-  desktop-file-utils dpkg-dev man-db
+  desktop-file-utils dpkg-dev man-db lintian
   # The Windows build: MinGW-w64 cross compilers (posix threads), GoogleTest's sources, Wine to run it,
   # groff for the manual as text in the ZIP.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64 googletest wine wine64 groff-base

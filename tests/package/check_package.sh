@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Debian package made by `cpack -G DEB` in BUILD_DIR: it declares its dependencies, it
-# unpacks into a scratch root with the window, the batch command, the desktop entry, the icons, the
+# Checks the Debian package made by `cpack -G DEB` in BUILD_DIR: lintian finds no error or warning in
+# it, it declares its dependencies, it unpacks into a scratch root with the window, the batch command, the desktop entry, the icons, the
 # manual pages and the guide, the installed batch command converts the sample film, and the desktop
 # entry's command line brings the window up.
 #   tests/package/check_package.sh BUILD_DIR
@@ -23,15 +23,24 @@ scratch="$work/root"
 dpkg-deb -x "$deb" "$scratch"
 for file in usr/bin/vantelor usr/bin/vantelor-convert usr/share/applications/vantelor.desktop \
             usr/share/icons/hicolor/scalable/apps/vantelor.svg usr/share/icons/hicolor/48x48/apps/vantelor.png \
-            usr/share/icons/hicolor/256x256/apps/vantelor.png usr/share/man/man1/vantelor.1 \
-            usr/share/man/man1/vantelor-convert.1 usr/share/doc/vantelor/vantelor.html \
-            usr/share/doc/vantelor/window.png; do
+            usr/share/icons/hicolor/256x256/apps/vantelor.png usr/share/man/man1/vantelor.1.gz \
+            usr/share/man/man1/vantelor-convert.1.gz usr/share/doc/vantelor/vantelor.html \
+            usr/share/doc/vantelor/window.png usr/share/doc/vantelor/copyright usr/share/doc/vantelor/changelog.gz; do
   [ -e "$scratch/$file" ] || fail "missing $file"
 done
 desktop-file-validate "$scratch/usr/share/applications/vantelor.desktop" | grep . && fail "the desktop entry is not clean"
 for page in vantelor vantelor-convert; do
-  man -l "$scratch/usr/share/man/man1/$page.1" 2>&1 >/dev/null | grep . && fail "$page.1 has warnings"
+  man -l "$scratch/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | grep . && fail "$page.1 has warnings"
+  # An option name split by hyphenation ("--pre-" then "cise-time") cannot be copied from the page.
+  for width in 60 80 100 120; do
+    LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$scratch/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q -- $'\xe2\x80\x90$' &&
+      fail "$page.1 hyphenates a word at the end of a line at width $width"
+  done
 done
+# Debian's policy as lintian reads it: no error and no warning (information tags are left aside).
+command -v lintian >/dev/null || fail "lintian is needed"
+tags=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+[ -z "$tags" ] || fail "lintian: $tags"
 
 # A neutral home: no stored settings, the output folder is the current folder.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
