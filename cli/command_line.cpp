@@ -179,6 +179,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
+  app.add_flag("--capture-log,!--no-capture-log", o.UseCaptureLog,
+               "Journal de capture à côté du film (NOM.txt, NOM.CameraSettings.txt) : pose, gain, filtre, caméra, "
+               "observateur, télescope, binning et heures des images, là où les réglages n'en donnent pas (oui)");
   app.add_flag("--strict", o.StrictSer,
                "Refuse un film SER dont la taille ne correspond pas à son en-tête (sans cette option, ses images "
                "entières sont lues, avec un avertissement)");

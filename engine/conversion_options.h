@@ -31,6 +31,7 @@ struct ConversionOptions {
   std::string ExposureText;   // exposure time in seconds, "" when not given
   std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
   bool SerOutput = false;     // the whole film as one SER file as well
+  bool UseCaptureLog = true;  // the capture program's log beside the film fills what the boxes leave empty
   bool StrictSer = false;     // a SER film whose size does not fit its header is refused, not salvaged
 
   // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.

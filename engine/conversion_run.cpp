@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_metadata.h"
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
@@ -19,11 +20,12 @@ namespace vantelor {
 namespace {
 
 // An exposure text that is no duration raises its error here, when the run starts.
-WriterSettings WriterSettingsOf(const ConversionOptions& options) {
+WriterSettings WriterSettingsOf(const ConversionOptions& options, const std::optional<RunCaptureLog>& log) {
   WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
                           options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
-                          std::nullopt};
+                          std::nullopt, {}};
   if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
+  if (log) AddCaptureLogCards(log->Log, options, settings);
   return settings;
 }
 
@@ -50,13 +52,14 @@ struct FrameWork {
 
 class Run {
  public:
-  Run(const ConversionOptions& options, const FrameSource& source, RunHost& host, FrameWriters& writers,
-      const RunControl& control, std::function<CivilTime()> localClock, std::function<CivilTime()> utcClock)
+  Run(const ConversionOptions& options, const FrameSource& source, const std::optional<RunCaptureLog>& log,
+      RunHost& host, FrameWriters& writers, const RunControl& control, std::function<CivilTime()> localClock,
+      std::function<CivilTime()> utcClock)
       : options_(options),
         host_(host),
         writers_(writers),
-        settings_(WriterSettingsOf(options)),
-        obsTimeRule_(options),
+        settings_(WriterSettingsOf(options, log)),
+        obsTimeRule_(options, log ? CaptureSpanOf(log->Log, source) : std::nullopt),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
@@ -177,7 +180,12 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
-  Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
+  const std::optional<RunCaptureLog> log = FindCaptureLog(options);
+  if (log) {
+    FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
+    host.SetStatus("Journal de capture : " + log->Name);
+  }
+  Run run(runOptions, *source, log, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(frameCount);
   run.StartSer(source->FrameCount());
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);

@@ -9,6 +9,12 @@
 
 namespace vantelor {
 
+struct FilmTexts {
+  std::string Observer;
+  std::string Instrument;
+  std::string Telescope;
+};
+
 // A film as the run sees it: a count of frames, each with a name, a recording time and a way to load
 // it. The run does not know which kind of film it has.
 class FrameSource {
@@ -25,6 +31,11 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+  // Whether the film stamps its frames with their capture times (a SER file's trailer); file times
+  // are only when the frames were last written.
+  virtual bool HasFrameStamps() const { return false; }
+  // The observer, instrument and telescope the film's own header names (UTF-8), if it has one.
+  virtual FilmTexts HeaderTexts() const { return {}; }
 };
 
 }  // namespace vantelor

@@ -6,6 +6,7 @@
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
+#include "platform/text.h"
 #include "platform/utf8_path.h"
 
 namespace vantelor {
@@ -36,6 +37,11 @@ std::string SerFilmSource::NamePrefix(const std::string&) const { return stem_ +
 UnixNanos SerFilmSource::RecordedTime(int k) const {
   if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) return UnixNanosecondsFromSerTicks(*stamp);
   return file_.ModifiedUnixNanoseconds();
+}
+
+FilmTexts SerFilmSource::HeaderTexts() const {
+  const SerHeader& h = file_.Header();
+  return {FromWindows1252(h.Observer), FromWindows1252(h.Instrument), FromWindows1252(h.Telescope)};
 }
 
 void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {

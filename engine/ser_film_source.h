@@ -23,6 +23,8 @@ class SerFilmSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override;
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
+  bool HasFrameStamps() const override { return file_.HasTrailer(); }
+  FilmTexts HeaderTexts() const override;
 
  private:
   std::string path_;

@@ -90,6 +90,7 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   if (settings.PreciseTime) {
     for (const std::string& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) put(card);
   }
+  for (const std::string& card : settings.CaptureCards) put(card);
   put("END      ");
   return header;
 }

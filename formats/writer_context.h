@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
@@ -21,6 +22,8 @@ struct WriterSettings {
   // FITS files get DATE-OBS to the millisecond and the time cards; Exposure is known only when typed.
   bool PreciseTime = false;
   std::optional<RationalSeconds> Exposure;
+  // What the film's capture log adds to FITS headers after their own cards (GAIN, FILTER, ...).
+  std::vector<std::string> CaptureCards;
 };
 
 // Everything a writer reads besides the frame's plan. A worker thread has a context of its own.
