@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -93,6 +94,24 @@ std::string IntervalOfRate(const std::string& rate) {
   return scale + "/" + digits.substr(first == std::string::npos ? digits.size() - 1 : first);
 }
 
+// "A-B", "A-", "-B" or "A": frame numbers from 1, both ends included; an end left out is the film's.
+void ParseFrameRange(const std::string& text, ConversionOptions& o) {
+  const std::size_t dash = text.find('-');
+  const std::string from = text.substr(0, dash);
+  const std::string to = dash == std::string::npos ? from : text.substr(dash + 1);
+  const auto number = [](const std::string& part) {
+    return part.empty() || (part.size() <= 9 && std::all_of(part.begin(), part.end(), [](char c) {
+                              return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                            }) && std::stoi(part) >= 1);
+  };
+  if (text.empty() || text == "-" || !number(from) || !number(to) ||
+      (!from.empty() && !to.empty() && std::stoi(to) < std::stoi(from))) {
+    throw CLI::ValidationError("--frames", "A-B, A- ou -B attendu (numéros d'images à partir de 1, A <= B) : " + text);
+  }
+  o.FramesFromText = from;
+  o.FramesToText = to;
+}
+
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
 
 // The argument library speaks English; its usual sentences are put into French.
@@ -179,6 +198,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
+  std::string frames;
+  int every = 0;
+  auto* framesOption = app.add_option("--frames", frames,
+                                      "Images converties : A-B (de A à B, numérotées à partir de 1), A- (de A à la "
+                                      "fin) ou -B (du début à B) ; les fichiers gardent les numéros du film");
+  auto* everyOption = app.add_option("--every", every, "Une image sur N (1 : toutes)")->check(CLI::Range(1, 1 << 30));
   app.add_flag("--capture-log,!--no-capture-log", o.UseCaptureLog,
                "Journal de capture à côté du film (NOM.txt, NOM.CameraSettings.txt) : pose, gain, filtre, caméra, "
                "observateur, télescope, binning et heures des images, là où les réglages n'en donnent pas (oui)");
@@ -222,6 +247,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     }
     if (fileTime) o.ManualObsTime = false;
     if (fpsOption->count() > 0) o.IntervalText = IntervalOfRate(fps);
+    if (framesOption->count() > 0) ParseFrameRange(frames, o);
+    if (everyOption->count() > 0) o.FramesStepText = std::to_string(every);
     line.OutputGiven = app.get_option("--output")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All

@@ -31,6 +31,10 @@ struct ConversionOptions {
   std::string ExposureText;   // exposure time in seconds, "" when not given
   std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
   bool SerOutput = false;     // the whole film as one SER file as well
+  // The frames converted: from, to (counted from 1, "" for the film's first and last) and the step.
+  std::string FramesFromText;
+  std::string FramesToText;
+  std::string FramesStepText;
   bool UseCaptureLog = true;  // the capture program's log beside the film fills what the boxes leave empty
   bool StrictSer = false;     // a SER film whose size does not fit its header is refused, not salvaged
 

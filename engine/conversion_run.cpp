@@ -8,6 +8,7 @@
 #include "engine/duration_text.h"
 #include "engine/film_scan.h"
 #include "engine/frame_planning.h"
+#include "engine/frame_selection.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/ser_output.h"
@@ -63,13 +64,18 @@ class Run {
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
-        source_(source) {}
+        source_(source),
+        selection_(options, source.FrameCount()) {}
+
+  // The progress bar's end: the scan's count for the whole film (which a prefix with blanks can make
+  // differ from the frames converted), else the frames selected.
+  int ProgressEnd(int scanned) const { return selection_.IsWholeFilm() ? scanned : selection_.Count(); }
 
   bool Continue = true;
 
   // Before the first frame: the SER file's one question, and its temporary.
-  void StartSer(int frameCount) {
-    ser_.emplace(options_, frameCount, writers_, commit_, localClock_, utcClock_);
+  void StartSer() {
+    ser_.emplace(options_, selection_.Count(), writers_, commit_, localClock_, utcClock_);
     Continue = ser_->Started() != RunSerOutput::Start::Stop;
   }
   // After the last frame.
@@ -77,32 +83,35 @@ class Run {
     if (Continue && ser_) Continue = ser_->Finish();
   }
 
+  // The j-th frame converted is the film's frame k = selection_.FilmIndex(j): its name, number and time
+  // are the film's, its place in the run's SER file j.
   void OnThisThread(FrameState& frame) {
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int j = 0; j < selection_.Count() && Continue; ++j) {
+      const int k = selection_.FilmIndex(j);
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       source_.LoadFrame(k, frame, options_.ColourMode, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
-      if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
-      Finish(k, work);
+      if (ser_->Writing()) work.Ser = ser_->Put(j, frame);
+      Finish(j, work);
     }
   }
 
   void OnWorkers(int jobs) {
     std::vector<FrameState> frames(static_cast<std::size_t>(jobs));
-    OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
-      return Prepare(k, frames[static_cast<std::size_t>(worker)]);
+    OrderedPipeline<FrameWork> pipeline(jobs, selection_.Count(), 2 * jobs, [&](int j, int worker) {
+      return Prepare(j, frames[static_cast<std::size_t>(worker)]);
     });
-    for (int k = 0; k < source_.FrameCount() && Continue; ++k) {
+    for (int j = 0; j < selection_.Count() && Continue; ++j) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       host_.AppendStatus(work.View.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
-      Finish(k, work);
+      Finish(j, work);
     }
   }
 
@@ -118,8 +127,9 @@ class Run {
     return work;
   }
 
-  // A worker's whole part of a frame; it raises nothing.
-  FrameWork Prepare(int k, FrameState& frame) {
+  // A worker's whole part of the j-th frame converted; it raises nothing.
+  FrameWork Prepare(int j, FrameState& frame) {
+    const int k = selection_.FilmIndex(j);
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
@@ -134,7 +144,7 @@ class Run {
       work.Pending.Pic.Paths = work.Plan.PicPaths;
       work.Pending.Pic.Error = std::current_exception();
     }
-    if (ser_->Writing()) work.Ser = ser_->Put(k, frame);
+    if (ser_->Writing()) work.Ser = ser_->Put(j, frame);
     return work;
   }
 
@@ -143,10 +153,10 @@ class Run {
   }
 
   // On the run's thread: the questions and commits, then the progress.
-  void Finish(int k, FrameWork& work) {
+  void Finish(int j, FrameWork& work) {
     if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
     Continue = commit_.Commit(work.Pending);
-    if (Continue) host_.SetProgressPosition(k + 1);
+    if (Continue) host_.SetProgressPosition(j + 1);
   }
 
   const ConversionOptions& options_;
@@ -161,6 +171,7 @@ class Run {
   std::optional<RunSerOutput> ser_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
+  const FrameSelection selection_;
 };
 
 }  // namespace
@@ -186,8 +197,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     host.SetStatus("Journal de capture : " + log->Name);
   }
   Run run(runOptions, *source, log, host, writers, control, std::move(localClock), std::move(utcClock));
-  host.SetProgressMax(frameCount);
-  run.StartSer(source->FrameCount());
+  host.SetProgressMax(run.ProgressEnd(frameCount));
+  run.StartSer();
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
   run.FinishSer();

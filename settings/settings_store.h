@@ -62,6 +62,9 @@ class StoredSettings : public SettingsControls {
   std::string Longueur2;
   std::string Pose;
   std::string Intervalle;
+  std::string ImageDe;
+  std::string ImageA;
+  std::string ImagePas;
   std::string PicDir;
   bool FormatPIC = false;
   bool FormatFITS = false;

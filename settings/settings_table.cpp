@@ -63,6 +63,10 @@ constexpr SettingRow kRows[] = {
          "Intervalle entre deux images, en secondes, pour la Date-Obs saisie (1/N : N images par seconde)"),
     Box("FormatSER", 21, "CheckBox7", SettingBox::FormatSER, &S::FormatSER, &O::SerOutput, "--ser",
         "Format SER : tout le film dans un seul fichier"),
+    // The frames converted; the batch command's --frames and --every make them of one option each.
+    Text("ImageDe", 22, "Edit14", SettingText::ImageDe, &S::ImageDe, &O::FramesFromText, nullptr, nullptr),
+    Text("ImageA", 23, "Edit15", SettingText::ImageA, &S::ImageA, &O::FramesToText, nullptr, nullptr),
+    Text("ImagePas", 24, "Edit16", SettingText::ImagePas, &S::ImagePas, &O::FramesStepText, nullptr, nullptr),
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);

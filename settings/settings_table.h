@@ -11,7 +11,7 @@ class StoredSettings;
 
 // The stored texts and check boxes, one per registry value of the settings key.
 enum class SettingText { FilmDir, Comment, Object, Telescop, Instrume, Observer, Prefixe1, Prefixe2, Longueur2, Pose,
-                         Intervalle };
+                         Intervalle, ImageDe, ImageA, ImagePas };
 enum class SettingBox { FormatPIC, FormatFITS, FormatFITS8, FormatFITS16, Suffixe2, DateObs, NomFixe, HeurePrecise,
                         FormatSER };
 

@@ -69,7 +69,9 @@ std::vector<std::string> Snapshot(const StoredSettings& s) {
           "Couleur=" + std::to_string(s.Couleur),
           "HeurePrecise=" + std::to_string(s.HeurePrecise),
           "Pose=" + s.Pose,              "Intervalle=" + s.Intervalle,
-          "FormatSER=" + std::to_string(s.FormatSER)};
+          "FormatSER=" + std::to_string(s.FormatSER),
+          "ImageDe=" + s.ImageDe,        "ImageA=" + s.ImageA,
+          "ImagePas=" + s.ImagePas};
 }
 
 std::string HexList(std::string_view text) {
@@ -98,7 +100,7 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
                              "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
-                             "FormatSER=0"}));
+                             "FormatSER=0", "ImageDe=", "ImageA=", "ImagePas="}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -133,6 +135,9 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.Pose = "0,04";
   changed.Intervalle = "1/30";
   changed.FormatSER = true;
+  changed.ImageDe = "3";
+  changed.ImageA = "40";
+  changed.ImagePas = "2";
 
   StoredSettings onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
@@ -152,7 +157,8 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   const std::vector<std::string> saveOrder{"PICdir",   "FilmDir",  "Comment",  "FormatPIC", "FormatFITS", "FormatFITS8",
                                            "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
                                            "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
-                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER"};
+                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER", "ImageDe",
+                                           "ImageA", "ImagePas"};
   if (testing::kOnWindows) {
     // The Windows registry lists a key's values in an order of its own.
     EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));

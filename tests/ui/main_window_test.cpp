@@ -161,7 +161,7 @@ class MainWindowTest : public QObject {
 
     QCOMPARE(form.objectName(), QString("Form1"));
     QCOMPARE(form.windowTitle(), QString("Conversion QuickCam version 1.3"));
-    QCOMPARE(form.size(), QSize(639, 480));
+    QCOMPARE(form.size(), QSize(639, 504));
 
     struct Expect {
       const char* Name;
@@ -1030,6 +1030,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(options.IntervalText, std::string("1/30"));
   }
 
+  void frameBoxesGiveTheRunItsFrames() {
+    TestForm form(NoStore());
+    QCOMPARE(form.Label13->text(), QString("Images : de"));
+    QCOMPARE(form.Label14->text(), QString("\u00e0"));
+    QCOMPARE(form.Label15->text(), QString("pas"));
+    // Only frame numbers can be typed.
+    QTest::keyClicks(form.Edit14, "1a2");
+    QTest::keyClicks(form.Edit15, "-40");
+    QTest::keyClicks(form.Edit16, "3.");
+    const ConversionOptions options = form.Options();
+    QCOMPARE(options.FramesFromText, std::string("12"));
+    QCOMPARE(options.FramesToText, std::string("40"));
+    QCOMPARE(options.FramesStepText, std::string("3"));
+    // Empty boxes are the whole film.
+    const ConversionOptions defaults = TestForm(NoStore()).Options();
+    QVERIFY(defaults.FramesFromText.empty() && defaults.FramesToText.empty() && defaults.FramesStepText.empty());
+  }
+
   void newControlsSitInTheFreeBand() {
     TestForm form(NoStore());
     const QRect tree = form.DirectoryListBox1->geometry();
@@ -1040,7 +1058,8 @@ class MainWindowTest : public QObject {
       others << w;
     }
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
-                                                          form.Edit13, form.CheckBox7}) {
+                                                          form.Edit13, form.CheckBox7, form.Label13, form.Edit14,
+                                                          form.Label14, form.Edit15, form.Label15, form.Edit16}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {

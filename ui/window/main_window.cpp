@@ -95,7 +95,8 @@ TForm1::TForm1(StartOptions options, QWidget* parent) : QWidget(parent), store_(
   setWindowTitle("Conversion QuickCam version 1.3");
   setWindowIcon(QIcon(":/icons/vantelor.png"));
   setFont(SansFont(kFontPixels, false));
-  resize(639, 480);
+  // The design's 480 rows and one more row of the free band, for the frames converted.
+  resize(639, 504);
   CreateControls();
   // The design-time values are the conversion's defaults.
   ControlsFromOptions(ConversionOptions{}, settings_);
@@ -202,6 +203,18 @@ void TForm1::CreateControls() {
   Edit13->setEnabled(false);
   SetBoxColour(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
+  // Frame numbers from 1; an empty box is the film's first frame, its last, a step of 1.
+  const auto frameNumberBox = [this](const char* name, int left) {
+    QLineEdit* box = Place(new QLineEdit(this), name, left, 478, 49, 21);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), box));
+    return box;
+  };
+  Label13 = MakeLabel(this, "Label13", "Images : de", 8, 480, 70, 16);
+  Edit14 = frameNumberBox("Edit14", 80);
+  Label14 = MakeLabel(this, "Label14", "à", 134, 480, 12, 16);
+  Edit15 = frameNumberBox("Edit15", 148);
+  Label15 = MakeLabel(this, "Label15", "pas", 204, 480, 24, 16);
+  Edit16 = frameNumberBox("Edit16", 230);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -223,7 +236,8 @@ void TForm1::SetTabOrder() {
                                   RadioButton1, RadioButton2, RadioGroup1->Item(0), RadioGroup1->Item(1),
                                   RadioGroup1->Item(2), Edit4, Edit5, Edit6, Edit7, Edit3, DirectoryEdit1->Edit,
                                   Edit9, Edit8, CheckBox4, Edit11, CheckBox3, DateTimePicker1, DateTimePicker2,
-                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7};
+                                  CheckBox5, DirectoryListBox1, CheckBox6, Edit12, Edit13, CheckBox7,
+                                  Edit14, Edit15, Edit16};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }

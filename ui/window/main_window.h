@@ -99,6 +99,13 @@ class TForm1 : public QWidget {
   QLabel* Label12;
   QLineEdit* Edit13;
   QCheckBox* CheckBox7;
+  // The frames converted: from, to, step (empty: the whole film).
+  QLabel* Label13;
+  QLineEdit* Edit14;
+  QLabel* Label14;
+  QLineEdit* Edit15;
+  QLabel* Label15;
+  QLineEdit* Edit16;
 
   // Values set at start-up.
   std::string StartDir;
