@@ -174,6 +174,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       app.add_option(row.Flag, o.*row.OptionText, row.Help)->capture_default_str();
     }
   }
+  app.add_option("MORE_FILMS", o.MoreFilms,
+                 "Autres films (répertoires ou fichiers SER) convertis à la suite du premier, dans la même "
+                 "numérotation, chaque image avec son heure");
   auto* widthOption = app.add_option("--width", width,
                                      "Séquence de longueur fixe : N chiffres (" +
                                          (o.FixedWidth ? o.NumberWidth : std::string("non")) + ")");

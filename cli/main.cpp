@@ -12,6 +12,7 @@
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
+#include "engine/film_scan.h"
 #include "formats/frame_writers.h"
 #include "frames/ser_frame_loader.h"
 #include "platform/dir_search.h"
@@ -66,10 +67,11 @@ int Main(int argc, char** argv) {
   if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
-  if (!FolderExists(options.FilmFolder) && !IsSerFilm(options.FilmFolder)) {
-    std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n",
-                 EscapeControls(options.FilmFolder).c_str());
-    return kExitError;
+  for (const std::string& film : FilmsOf(options)) {
+    if (!FolderExists(film) && !IsSerFilm(film)) {
+      std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n", EscapeControls(film).c_str());
+      return kExitError;
+    }
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
   if (line.SaveSettings) {

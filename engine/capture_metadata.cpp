@@ -20,11 +20,10 @@ void Fill(std::string& text, const std::string& fromLog, const std::string& from
 
 }  // namespace
 
-std::optional<RunCaptureLog> FindCaptureLog(const ConversionOptions& options) {
-  if (!options.UseCaptureLog) return std::nullopt;
-  const std::string path = CaptureLogPathFor(options.FilmFolder);
+std::optional<RunCaptureLog> FindCaptureLog(const std::string& filmPath) {
+  const std::string path = CaptureLogPathFor(filmPath);
   if (path.empty()) return std::nullopt;
-  const std::filesystem::path film = PathFromUtf8(options.FilmFolder);
+  const std::filesystem::path film = PathFromUtf8(filmPath);
   const std::string filmName = Utf8FromPath(film.has_filename() ? film.filename() : film.parent_path().filename());
   std::optional<CaptureLog> log = ReadCaptureLog(path, filmName);
   if (!log) return std::nullopt;

@@ -5,7 +5,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/frame_source.h"
-#include "engine/obs_time.h"
+#include "engine/capture_timed_source.h"
 #include "formats/writer_context.h"
 #include "platform/capture_log.h"
 
@@ -17,9 +17,8 @@ struct RunCaptureLog {
   CaptureLog Log;
 };
 
-// The log beside the options' film, unless UseCaptureLog is off; nothing when there is none or it
-// holds no line we know.
-std::optional<RunCaptureLog> FindCaptureLog(const ConversionOptions& options);
+// The log beside a film; nothing when there is none or it holds no line we know.
+std::optional<RunCaptureLog> FindCaptureLog(const std::string& filmPath);
 
 // Fills the options' empty observer, instrument and telescope texts (blanks count as empty): from the
 // log (Observer, Camera, Scope), then from the film's own header. A typed text always wins.

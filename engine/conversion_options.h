@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/date_time.h"
 
@@ -9,6 +10,8 @@ namespace vantelor {
 // Every setting a run reads, taken from the window's controls (or the command line) when it starts.
 struct ConversionOptions {
   std::string FilmFolder = DefaultFilmFolder();
+  // Films converted after FilmFolder's in the same run, numbered on from it (not stored).
+  std::vector<std::string> MoreFilms;
   std::string InputPrefix = "img";
   std::string OutputFolder;
   bool KeepFrameName = false;

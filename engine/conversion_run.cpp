@@ -60,7 +60,7 @@ class Run {
         host_(host),
         writers_(writers),
         settings_(WriterSettingsOf(options, log)),
-        obsTimeRule_(options, log ? CaptureSpanOf(log->Log, source) : std::nullopt),
+        obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         commit_(host, writers, control.Existing),
@@ -191,11 +191,15 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
-  const std::optional<RunCaptureLog> log = FindCaptureLog(options);
-  if (log) {
-    FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
-    host.SetStatus("Journal de capture : " + log->Name);
+  // Each film's log gives its frames' times (OpenFilm); the first film's gives the cards and texts.
+  std::optional<RunCaptureLog> log;
+  for (const std::string& film : options.UseCaptureLog ? FilmsOf(options) : std::vector<std::string>{}) {
+    std::optional<RunCaptureLog> found = FindCaptureLog(film);
+    if (!found) continue;
+    host.SetStatus("Journal de capture : " + found->Name);
+    if (film == options.FilmFolder && !log) log = std::move(found);
   }
+  if (log) FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
   Run run(runOptions, *source, log, host, writers, control, std::move(localClock), std::move(utcClock));
   host.SetProgressMax(run.ProgressEnd(frameCount));
   run.StartSer();

@@ -1,19 +1,14 @@
 #include "engine/obs_time.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/duration_text.h"
 #include "platform/errors.h"
 
 namespace vantelor {
 
-ObsTimeRule::ObsTimeRule(const ConversionOptions& options, const std::optional<CaptureSpan>& span)
-    : typed_(options.ManualObsTime) {
-  if (!typed_) {
-    span_ = span;
-    return;
-  }
+ObsTimeRule::ObsTimeRule(const ConversionOptions& options) : typed_(options.ManualObsTime) {
+  if (!typed_) return;
   // The whole days of the date picker and the time of day of the time picker, both in UT.
   typedTime_ = UnixNanosFromDateTime(std::trunc(options.ManualDate) +
                                      (options.ManualTime - std::trunc(options.ManualTime)));
@@ -21,15 +16,6 @@ ObsTimeRule::ObsTimeRule(const ConversionOptions& options, const std::optional<C
 }
 
 UnixNanos ObsTimeRule::ObsTime(std::int64_t index, UnixNanos fileTime) const {
-  if (span_) {
-    // Worked out from the index, to the nearest nanosecond, in a width no product can pass.
-    const std::int64_t steps = span_->Frames > 1 ? span_->Frames - 1 : 1;
-    const __int128 offset = static_cast<__int128>(span_->End - span_->Start) * index;
-    const __int128 rounded = (offset >= 0 ? offset + steps / 2 : offset - steps / 2) / steps;
-    const __int128 moment = static_cast<__int128>(span_->Start) + rounded;
-    if (moment > INT64_MAX || moment < INT64_MIN) throw RangeError();
-    return static_cast<UnixNanos>(moment);
-  }
   // The file's own UT time: no local-time round trip, no two-second rounding.
   if (!typed_) return fileTime;
   // Each frame's offset is worked out from its index, never summed, so nothing drifts.

@@ -1,5 +1,7 @@
 #include "engine/ser_output.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "engine/frame_planning.h"
@@ -79,7 +81,9 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, Fra
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
   const std::string path = SerOutputPath(options);
   // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
-  if (SamePathText(path, options.FilmFolder)) {
+  if (SamePathText(path, options.FilmFolder) ||
+      std::any_of(options.MoreFilms.begin(), options.MoreFilms.end(),
+                  [&](const std::string& film) { return SamePathText(path, film); })) {
     throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
   }
   // `skip` keeps an existing SER file whole rather than write one that would not replace it.

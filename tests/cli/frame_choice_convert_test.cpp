@@ -1,5 +1,5 @@
-// The batch command over part of a film (--frames, --every): each frame gives the files it gives in a
-// run over the whole film.
+// The batch command over part of a film (--frames, --every) or over several films: each frame gives
+// the files it gives in a run over the whole film, or over one film holding them all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> Comparable(const std::string& path) {
   return bytes;
 }
 
-class FrameRangeConvertTest : public ::testing::Test {
+class FilmChoiceConvertTest : public ::testing::Test {
  protected:
   // A 12-bit RGB film of `frames` frames of 4 x 3, with stamps.
   static testing::SerSpec Film(int frames, int first = 0) {
@@ -87,7 +87,7 @@ class FrameRangeConvertTest : public ::testing::Test {
   testing::TempDir films_;
 };
 
-TEST_F(FrameRangeConvertTest, EachFrameGivesTheFilesOfAWholeRun) {
+TEST_F(FilmChoiceConvertTest, EachFrameGivesTheFilesOfAWholeRun) {
   const std::string film = WriteFilm("saturn.ser", Film(10));
   for (const std::vector<std::string>& times : {std::vector<std::string>{"--precise-time"},
                                                  std::vector<std::string>{"--obs-time", "2023-01-20T13:23:00",
@@ -141,6 +141,46 @@ TEST_F(FrameRangeConvertTest, EachFrameGivesTheFilesOfAWholeRun) {
       }
     }
   }
+}
+
+TEST_F(FilmChoiceConvertTest, SeveralFilmsGiveTheFilesOfOneFilmHoldingThemAll) {
+  testing::SerSpec all = Film(7);
+  const std::string whole = WriteFilm("all.ser", all);
+  const std::string first = WriteFilm("a.ser", Film(4));
+  const std::string second = WriteFilm("b.ser", Film(3, 4));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--precise-time"}, std::vector<std::string>{"--precise-time", "-j", "3"},
+        std::vector<std::string>{"--frames", "3-6", "--every", "2"}}) {
+    SCOPED_TRACE(args.back());
+    testing::TempDir one;
+    ASSERT_EQ(Convert({whole}, one, args).ExitCode, 0);
+    testing::TempDir joined;
+    const ChildResult r = Convert({first, second}, joined, args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> names = testing::NamesIn(one.Path());
+    ASSERT_EQ(testing::NamesIn(joined.Path()), names);
+    for (const std::string& name : names) EXPECT_EQ(Comparable(joined / name), Comparable(one / name)) << name;
+  }
+  // Named on from film to film.
+  testing::TempDir kept;
+  const ChildResult r = Convert({first, second}, kept, {"--keep-name", "--no-ser"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(testing::NamesIn(kept.Path()).back(), "a_0007.pic");
+}
+
+TEST_F(FilmChoiceConvertTest, AFilmOfAnotherSizeStopsTheRunsSerFile) {
+  const std::string first = WriteFilm("a.ser", Film(2));
+  testing::SerSpec wide = Film(2);
+  wide.Width = 6;
+  for (auto& frame : wide.Frames) frame.resize(6 * 3 * 3, 7);
+  const std::string second = WriteFilm("b.ser", wide);
+  testing::TempDir out;
+  const ChildResult r = Convert({first, second}, out, {});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Err.find("Les images du film n'ont pas toutes la même taille (4 x 3, puis 6 x 3)"), std::string::npos)
+      << r.Err;
+  const std::vector<std::string> names = testing::NamesIn(out.Path());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "i.ser"), 0);
 }
 
 }  // namespace
