@@ -721,6 +721,22 @@ class MainWindowTest : public QObject {
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+
+    // Several SER files picked at once: the box shows the first, the run converts them all in turn.
+    const QString second = workDir_ + "/Mars2.ser";
+    testing::WriteFileBytes(second.toStdString(), testing::EncodeSer(spec));
+    form.DirectoryEdit1->ChooseFiles({film, second});
+    QCOMPARE(form.DirectoryEdit1->Text(), QDir::toNativeSeparators(film));
+    QCOMPARE(form.Options().MoreFilms, std::vector<std::string>{QDir::toNativeSeparators(second).toStdString()});
+    form.Edit3->setText("joined");
+    QVERIFY(QDir(out).removeRecursively() && QDir().mkdir(out));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic", "i3.pic", "i4.pic"}));
+    // A film typed in the box is that film alone.
+    form.DirectoryEdit1->Edit->setText(second);
+    QVERIFY(form.Options().MoreFilms.empty());
   }
 
   void runOverAnEmptyFilmEndsAtOnce() {

@@ -17,7 +17,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   Button->setFocusPolicy(Qt::NoFocus);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
-  auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);
+  auto* serFile = new QAction(QString::fromUtf8("Fichiers SER..."), Button);
   serFile->setObjectName("DirectoryEdit1SerFile");
   connect(serFile, &QAction::triggered, this, &DirectoryEdit::BrowseSerFile);
   auto* menu = new QMenu(Button);
@@ -43,9 +43,24 @@ void DirectoryEdit::Browse() {
 }
 
 void DirectoryEdit::BrowseSerFile() {
-  const QString file =
-      QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films SER (*.ser *.SER)"));
-  if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
+  const QStringList files =
+      QFileDialog::getOpenFileNames(this, QString(), Edit->text(), QString::fromUtf8("Films SER (*.ser *.SER)"));
+  if (!files.isEmpty()) ChooseFiles(files);
+}
+
+void DirectoryEdit::ChooseFiles(const QStringList& files) {
+  firstPicked_ = QDir::toNativeSeparators(files.front());
+  morePicked_.clear();
+  for (qsizetype i = 1; i < files.size(); ++i) morePicked_ << QDir::toNativeSeparators(files[i]);
+  SetText(firstPicked_);
+  Edit->setToolTip(morePicked_.isEmpty() ? QString() : QString::fromUtf8("Puis : ") + morePicked_.join(", "));
+}
+
+std::vector<std::string> DirectoryEdit::MoreFilms() const {
+  std::vector<std::string> films;
+  if (Edit->text() != firstPicked_) return films;
+  for (const QString& file : morePicked_) films.push_back(file.toStdString());
+  return films;
 }
 
 }  // namespace vantelor

@@ -327,6 +327,7 @@ ConversionOptions TForm1::Options() const {
   OptionsFromControls(settings_, options);
   options.ManualDate = DateTimeOf(DateTimePicker1->date(), QTime(0, 0));
   options.ManualTime = DateTimeOf(QDate(1899, 12, 30), DateTimePicker2->time());
+  options.MoreFilms = DirectoryEdit1->MoreFilms();
   return options;
 }
 
