@@ -204,5 +204,33 @@ TEST_F(CaptureLogConvertTest, TheLogIsOnlyReadWhereNothingElseSays) {
   EXPECT_EQ(fits.Cards.at("GAIN"), "300");
 }
 
+// With a log, texts that neither the boxes nor the log give come from the SER file's own header;
+// without a log the header is not read for them, as before.
+TEST_F(CaptureLogConvertTest, TheSerHeaderComesAfterTheLog) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  testing::SerSpec spec;
+  spec.Frames = {{5}};
+  spec.Observer = "Jos\xE9";  // Windows-1252, as the header stores it
+  spec.Telescope = "T200";
+  const std::string film = dir_ / "moon.ser";
+  testing::WriteFileBytes(film, testing::EncodeSer(spec));
+  testing::TempDir without;
+  ASSERT_EQ(Convert(film, without, {"-q"}).ExitCode, 0);
+  const testing::FitsRead before = testing::ReadFitsWithAstropy(without / "i1.fit", {"OBSERVER", "TELESCOP"});
+  ASSERT_FALSE(before.Cards.empty());
+  EXPECT_EQ(before.Cards.at("OBSERVER"), "");
+  EXPECT_EQ(before.Cards.at("TELESCOP"), "");
+
+  testing::WriteFileBytes(dir_ / "moon.txt", BytesOf("Scope=Dobson 300\nGain=12\n"));
+  testing::TempDir with;
+  ASSERT_EQ(Convert(film, with, {"-q"}).ExitCode, 0);
+  const testing::FitsRead after = testing::ReadFitsWithAstropy(with / "i1.fit", {"OBSERVER", "TELESCOP", "GAIN"});
+  ASSERT_FALSE(after.Cards.empty());
+  EXPECT_EQ(after.Cards.at("OBSERVER"), "Jose");
+  EXPECT_EQ(after.Cards.at("TELESCOP"), "Dobson 300");
+  EXPECT_EQ(after.Cards.at("GAIN"), "12");
+}
+
 }  // namespace
 }  // namespace vantelor
