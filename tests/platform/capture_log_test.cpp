@@ -138,6 +138,12 @@ TEST(CaptureLogTest, ReadsEachFieldInTheFormsLogsWriteIt) {
   for (const Case& c : cases) EXPECT_TRUE(c.Holds(ParseCaptureLog(c.Text, c.FilmName))) << c.Text;
 }
 
+// The same path, whichever separators it is written with.
+::testing::AssertionResult SamePath(const std::string& actual, const std::string& expected) {
+  if (PathFromUtf8(actual) == PathFromUtf8(expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "'" << actual << "' is not '" << expected << "'";
+}
+
 TEST(CaptureLogTest, FindsTheLogBesideTheFilm) {
   testing::TempDir dir;
   const auto touch = [&](const std::string& name) { testing::WriteFileBytes(dir / name, {'G', '=', '1'}); };
@@ -145,15 +151,15 @@ TEST(CaptureLogTest, FindsTheLogBesideTheFilm) {
   touch("jup.ser");
   EXPECT_EQ(CaptureLogPathFor(dir / "jup.ser"), "");
   touch("jup.txt");
-  EXPECT_EQ(CaptureLogPathFor(dir / "jup.ser"), dir / "jup.txt");
+  EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jup.ser"), dir / "jup.txt"));
   touch("jup.CameraSettings.txt");
-  EXPECT_EQ(CaptureLogPathFor(dir / "jup.ser"), dir / "jup.CameraSettings.txt");
+  EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jup.ser"), dir / "jup.CameraSettings.txt"));
   // A folder of frames: its name's log inside it, or beside it first.
   touch("jupiter/jupiter.txt");
-  EXPECT_EQ(CaptureLogPathFor(dir / "jupiter"), dir / "jupiter/jupiter.txt");
+  EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jupiter"), dir / "jupiter/jupiter.txt"));
   touch("jupiter.txt");
-  EXPECT_EQ(CaptureLogPathFor(dir / "jupiter"), dir / "jupiter.txt");
-  EXPECT_EQ(CaptureLogPathFor(dir / "jupiter/"), dir / "jupiter.txt");
+  EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jupiter"), dir / "jupiter.txt"));
+  EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jupiter/"), dir / "jupiter.txt"));
 
   // A log without a line we know is no log.
   EXPECT_FALSE(ReadCaptureLog(dir / "jup.txt", "jup").has_value());
