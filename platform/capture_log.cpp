@@ -332,6 +332,7 @@ std::string CaptureLogPathFor(const std::string& filmPath) {
     }
   } else {
     const std::u8string stem = film.stem().u8string();
+    if (stem.empty()) return {};
     candidates.push_back(film.parent_path() / (stem + u8".CameraSettings.txt"));
     candidates.push_back(film.parent_path() / (stem + u8".txt"));
   }

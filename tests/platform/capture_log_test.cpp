@@ -150,6 +150,7 @@ TEST(CaptureLogTest, FindsTheLogBesideTheFilm) {
   std::filesystem::create_directory(dir.Path() / "jupiter");
   touch("jup.ser");
   EXPECT_EQ(CaptureLogPathFor(dir / "jup.ser"), "");
+  EXPECT_EQ(CaptureLogPathFor(""), "");
   touch("jup.txt");
   EXPECT_TRUE(SamePath(CaptureLogPathFor(dir / "jup.ser"), dir / "jup.txt"));
   touch("jup.CameraSettings.txt");
