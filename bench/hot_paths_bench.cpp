@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_writer.h"
 #include "formats/frame_writers.h"
 #include "formats/output_paths.h"
+#include "formats/pic_writer.h"
 #include "frames/frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bitmap.h"
@@ -202,14 +204,24 @@ void Write(benchmark::State& state, Writer writer, int depth) {
     const auto three = LayerFilePaths(folder + "/i", "1", extension);
     return std::vector<std::string>(three.begin(), three.end());
   };
-  if (writer != Writer::Fits && writer != Writer::FitsLayers) plan.PicPaths = paths(kPicExtension);
-  if (writer != Writer::Pic && writer != Writer::PicLayers) plan.FitsPaths = paths(kFitsExtension);
+  if (writer != Writer::Fits && writer != Writer::FitsLayers) {
+    plan.Outputs.push_back({"PIC", paths(kPicExtension),
+                            [](const WriterContext& c, const FramePlan& p, const std::vector<std::string>& files) {
+                              return std::make_unique<PicFiles>(c, p, files);
+                            }});
+  }
+  if (writer != Writer::Pic && writer != Writer::PicLayers) {
+    plan.Outputs.push_back({"FITS", paths(kFitsExtension),
+                            [depth](const WriterContext& c, const FramePlan& p, const std::vector<std::string>& files) {
+                              return std::make_unique<FitsFiles>(c, p, files, depth);
+                            }});
+  }
   FileWriters writers;
   for (auto _ : state) {
     PendingFrame pending = writers.Write(context, plan);
-    for (PendingFiles* files : {&pending.Pic, &pending.Fits}) {
-      if (files->Error) std::rethrow_exception(files->Error);
-      for (std::size_t i = 0; i < files->Files.size(); ++i) writers.Commit(*files, i, CommitMode::Replace);
+    for (PendingFiles& files : pending.Outputs) {
+      if (files.Error) std::rethrow_exception(files.Error);
+      for (std::size_t i = 0; i < files.Files.size(); ++i) writers.Commit(files, i, CommitMode::Replace);
     }
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);

@@ -33,12 +33,7 @@ class DryRunSerFilm : public SerFilmFile {
 
 }  // namespace
 
-PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) {
-  PendingFrame pending;
-  pending.Pic.Paths = plan.PicPaths;
-  pending.Fits.Paths = plan.FitsPaths;
-  return pending;
-}
+PendingFrame DryRunWriters::Write(const WriterContext&, const FramePlan& plan) { return PendingFrame::For(plan); }
 
 bool DryRunWriters::Commit(PendingFiles& files, std::size_t index, CommitMode) {
   ListFile(out_, files.Paths.at(index), keepsExisting_);

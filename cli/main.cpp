@@ -14,7 +14,7 @@
 #include "engine/conversion_run.h"
 #include "engine/film_scan.h"
 #include "formats/frame_writers.h"
-#include "frames/ser_frame_loader.h"
+#include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/utf8_path.h"
@@ -68,7 +68,7 @@ int Main(int argc, char** argv) {
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
   for (const std::string& film : FilmsOf(options)) {
-    if (!FolderExists(film) && !IsSerFilm(film)) {
+    if (!FilmKinds::Standard().IsFilm(film)) {
       std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n", EscapeControls(film).c_str());
       return kExitError;
     }

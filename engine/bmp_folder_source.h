@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,27 @@ namespace vantelor {
 // ".bmp", in the folder search's order, each with its last-write time.
 class BmpFolderSource : public FrameSource {
  public:
-  // Frames that the chosen outputs cannot take are refused from their headers, within `limits`.
-  BmpFolderSource(const std::string& filmFolder, const std::string& prefix, const FrameLimits& limits = {});
+  // Frames that the chosen outputs cannot take are refused from their headers, within `limits`. The
+  // film scan counts the frames of the prefix as typed, the run converts those of the prefix without
+  // its surrounding blanks: the folder is listed a second time only when the two differ.
+  BmpFolderSource(const std::string& filmFolder, const std::string& typedPrefix, const FrameLimits& limits = {});
 
   int FrameCount() const override { return static_cast<int>(files_.size()); }
   std::string FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  int ScannedCount() const override { return static_cast<int>(Scanned().size()); }
+  std::string ScannedFirstPath() const override;
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  bool FirstShownIsFrameZero() const override;
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
 
  private:
+  const std::vector<FoundFile>& Scanned() const { return typedPrefixFiles_ ? *typedPrefixFiles_ : files_; }
+
   std::string folder_;
   std::vector<FoundFile> files_;
+  std::optional<std::vector<FoundFile>> typedPrefixFiles_;
   FrameLimits limits_;
 };
 

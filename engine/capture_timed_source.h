@@ -30,6 +30,16 @@ class CaptureTimedSource : public FrameSource {
   std::string NamePrefix(const std::string& inputPrefix) const override { return film_->NamePrefix(inputPrefix); }
   bool HasFrameStamps() const override { return true; }
   FilmTexts HeaderTexts() const override { return film_->HeaderTexts(); }
+  std::vector<std::string> ScanWarnings() const override { return film_->ScanWarnings(); }
+  int ScannedCount() const override { return film_->ScannedCount(); }
+  std::string ScannedFirstPath() const override { return film_->ScannedFirstPath(); }
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
+    film_->ShowFirstFrame(frame, colourMode, view);
+  }
+  bool FirstShownIsFrameZero() const override { return film_->FirstShownIsFrameZero(); }
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
+    film_->ReuseFirstFrame(frame, colourMode, view);
+  }
 
  private:
   std::unique_ptr<FrameSource> film_;

@@ -11,7 +11,6 @@
 #include "engine/frame_selection.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
-#include "engine/ser_output.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -48,7 +47,7 @@ struct FrameWork {
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
-  SerFramePart Ser;
+  std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
 };
 
 class Run {
@@ -63,6 +62,7 @@ class Run {
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
+        formats_(*control.Formats),
         commit_(host, writers, control.Existing),
         source_(source),
         selection_(options, source.FrameCount()) {}
@@ -73,28 +73,39 @@ class Run {
 
   bool Continue = true;
 
-  // Before the first frame: the SER file's one question, and its temporary.
-  void StartSer() {
-    ser_.emplace(options_, selection_.Count(), writers_, commit_, localClock_, utcClock_);
-    Continue = ser_->Started() != RunSerOutput::Start::Stop;
+  // Before the first frame: each chosen film-wide output's one question, and its temporary.
+  void StartFilmOutputs() {
+    const FilmOutputStart start{options_, selection_.Count(), writers_, commit_, localClock_, utcClock_};
+    for (const FilmOutputFormat& format : formats_.FilmWide) {
+      if (!Continue || !format.Enabled(options_)) continue;
+      std::unique_ptr<FilmOutput> output = format.Start(start);
+      Continue = output->Started() != FilmOutput::Start::Stop;
+      if (output->Writing()) filmOutputs_.push_back(std::move(output));
+    }
   }
   // After the last frame.
-  void FinishSer() {
-    if (Continue && ser_) Continue = ser_->Finish();
+  void FinishFilmOutputs() {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      if (Continue) Continue = output->Finish();
+    }
   }
 
+  // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
+  // rather than read its file again.
+  FrameState* FirstFrame = nullptr;
+
   // The j-th frame converted is the film's frame k = selection_.FilmIndex(j): its name, number and time
-  // are the film's, its place in the run's SER file j.
+  // are the film's, its place in the run's film-wide outputs j.
   void OnThisThread(FrameState& frame) {
     for (int j = 0; j < selection_.Count() && Continue; ++j) {
       const int k = selection_.FilmIndex(j);
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
-      source_.LoadFrame(k, frame, options_.ColourMode, host_);
+      Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
-      if (ser_->Writing()) work.Ser = ser_->Put(j, frame);
+      PutFilmOutputs(j, frame, work);
       Finish(j, work);
     }
   }
@@ -119,7 +130,7 @@ class Run {
   FrameWork Plan(int k) {
     FrameWork work;
     try {
-      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k));
+      work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
     } catch (...) {
       work.PlanError = std::current_exception();
@@ -127,13 +138,23 @@ class Run {
     return work;
   }
 
-  // A worker's whole part of the j-th frame converted; it raises nothing.
-  FrameWork Prepare(int j, FrameState& frame) {
+  void Load(int k, FrameState& frame, FrameView& view) {
+    if (k == 0 && FirstFrame == &frame) {
+      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+    } else {
+      source_.LoadFrame(k, frame, options_.ColourMode, view);
+    }
+  }
+
+  // A worker's whole part of the j-th frame converted; it raises nothing. Frame 0 may be the one the
+  // scan showed, which nothing else touches while the workers run.
+  FrameWork Prepare(int j, FrameState& workerFrame) {
     const int k = selection_.FilmIndex(j);
+    FrameState& frame = k == 0 && FirstFrame != nullptr ? *FirstFrame : workerFrame;
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      source_.LoadFrame(k, frame, options_.ColourMode, work.View);
+      Load(k, frame, work.View);
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;
@@ -141,11 +162,16 @@ class Run {
     try {
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
     } catch (...) {
-      work.Pending.Pic.Paths = work.Plan.PicPaths;
-      work.Pending.Pic.Error = std::current_exception();
+      // Raised at the commit, before any of the frame's files, as a run on one thread would raise it.
+      work.Pending = PendingFrame::For(work.Plan);
+      work.Pending.Error = std::current_exception();
     }
-    if (ser_->Writing()) work.Ser = ser_->Put(j, frame);
+    PutFilmOutputs(j, frame, work);
     return work;
+  }
+
+  void PutFilmOutputs(int j, const FrameState& frame, FrameWork& work) {
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(j, frame));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -154,7 +180,7 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int j, FrameWork& work) {
-    if (ser_->Writing()) ser_->Add(work.Ser, work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
     Continue = commit_.Commit(work.Pending);
     if (Continue) host_.SetProgressPosition(j + 1);
   }
@@ -166,9 +192,10 @@ class Run {
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
+  const OutputFormats& formats_;
   FrameCommit commit_;
-  // Outlives the workers, who write into its file.
-  std::optional<RunSerOutput> ser_;
+  // Outlive the workers, who write into their files.
+  std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const FrameSelection selection_;
@@ -179,19 +206,20 @@ class Run {
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = FrameLimits::ForOutputs(options.PicOutput, options.FitsOutput);
-  const int frameCount = ScanFilm(options, frame, host);
-  ShowCurrentFrame(frame, options.ColourMode, host, limits);
+  const FrameLimits limits = control.Formats->LimitsFor(options);
+  // The film is opened and listed once; the scan and the run read the same source.
+  const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
+  const int frameCount = source->ScannedCount();
+  source->ShowFirstFrame(frame, options.ColourMode, host);
 
   if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
     host.ShowMessage("Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
   }
 
-  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits);
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
-  // Each film's log gives its frames' times (OpenFilm); the first film's gives the cards and texts.
+  // Each film's log gives its frames' times (ScanFilm); the first film's gives the cards and texts.
   std::optional<RunCaptureLog> log;
   for (const std::string& film : options.UseCaptureLog ? FilmsOf(options) : std::vector<std::string>{}) {
     std::optional<RunCaptureLog> found = FindCaptureLog(film);
@@ -201,11 +229,12 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   }
   if (log) FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
   Run run(runOptions, *source, log, host, writers, control, std::move(localClock), std::move(utcClock));
+  if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(run.ProgressEnd(frameCount));
-  run.StartSer();
+  run.StartFilmOutputs();
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
-  run.FinishSer();
+  run.FinishFilmOutputs();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/film_kinds.h"
 #include "engine/frame_commit.h"
+#include "engine/output_formats.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
 #include "frames/frame_state.h"
@@ -23,6 +25,10 @@ struct RunControl {
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
   ExistingOutputs Existing = ExistingOutputs::Ask;
+  // The outputs the run may write; the options choose among them.
+  const OutputFormats* Formats = &OutputFormats::Standard();
+  // The kinds of film the run reads.
+  const FilmKinds* Kinds = &FilmKinds::Standard();
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -2,71 +2,39 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 
-#include "engine/bmp_folder_source.h"
 #include "engine/capture_metadata.h"
 #include "engine/capture_timed_source.h"
 #include "engine/joined_film_source.h"
 #include "engine/path_text.h"
-#include "engine/ser_film_source.h"
-#include "frames/ser_frame_loader.h"
-#include "platform/errors.h"
-#include "platform/text.h"
 #include "platform/utf8_path.h"
 
 namespace vantelor {
 namespace {
 
-// The frames of one film as the scan counts them, with the warning of a salvaged SER file.
-int CountFilm(const std::string& film, const ConversionOptions& options, std::string& firstFrame,
-              std::vector<std::string>& warnings) {
-  if (IsSerFilm(film)) {
-    const SerFile file(film, SerDamageOf(options));
-    firstFrame = film;
-    if (!file.SalvageNote().empty()) {
-      warnings.push_back(Utf8FromPath(PathFromUtf8(film).filename()) + " : " + file.SalvageNote());
-    }
-    return file.FrameCount();
-  }
-  const std::vector<FoundFile> frames = FilmFrames(film, options.InputPrefix);
-  firstFrame = frames.empty() ? std::string() : AddBackslash(film) + frames.front().Name;
-  return static_cast<int>(frames.size());
+// One film of the run; without stamps of its own it takes its capture log's times.
+std::unique_ptr<FrameSource> OpenOneFilm(const std::string& path, const ConversionOptions& options,
+                                         const FrameLimits& limits, const FilmKinds& kinds) {
+  std::unique_ptr<FrameSource> film = kinds.OpenPath(path, options, limits);
+  if (!options.UseCaptureLog || film->HasFrameStamps()) return film;
+  const std::optional<RunCaptureLog> log = FindCaptureLog(path);
+  const std::optional<CaptureSpan> span = log ? CaptureSpanOf(log->Log, *film) : std::nullopt;
+  if (!span) return film;
+  return std::make_unique<CaptureTimedSource>(std::move(film), *span);
 }
 
-std::unique_ptr<FrameSource> OpenOneFilm(const std::string& film, const ConversionOptions& options,
-                                         const FrameLimits& limits) {
-  std::unique_ptr<FrameSource> source;
-  if (IsSerFilm(film)) {
-    source = std::make_unique<SerFilmSource>(film, limits, SerDamageOf(options));
-  } else {
-    source = std::make_unique<BmpFolderSource>(film, TrimText(options.InputPrefix), limits);
-  }
-  // A film without stamps of its own takes its capture log's times.
-  if (!options.UseCaptureLog || source->HasFrameStamps()) return source;
-  const std::optional<RunCaptureLog> log = FindCaptureLog(film);
-  const std::optional<CaptureSpan> span = log ? CaptureSpanOf(log->Log, *source) : std::nullopt;
-  if (!span) return source;
-  return std::make_unique<CaptureTimedSource>(std::move(source), *span);
-}
-
-// A film's name for the names of its frames: a file's name without its extension, its dots made "_",
-// or a folder's last part.
-std::string FilmNameOf(const std::string& film) {
-  const std::filesystem::path path = PathFromUtf8(film);
-  if (IsSerFilm(film)) {
-    std::string stem = Utf8FromPath(path.stem());
-    std::replace(stem.begin(), stem.end(), '.', '_');
-    return stem;
-  }
-  return Utf8FromPath(path.has_filename() ? path.filename() : path.parent_path().filename());
+// A film's name for the names of its frames: a film file's name without its kind's extension, its dots
+// made "_", or a folder's last part.
+std::string FilmNameOf(const std::string& path, const FilmKinds& kinds) {
+  const std::filesystem::path film = PathFromUtf8(path);
+  std::string name = Utf8FromPath(film.has_filename() ? film.filename() : film.parent_path().filename());
+  if (PathTypeOf(path) != PathType::RegularFile) return name;
+  name = kinds.WithoutFilmExtension(name);
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
 }
 
 }  // namespace
-
-SerDamage SerDamageOf(const ConversionOptions& options) {
-  return options.StrictSer ? SerDamage::Refuse : SerDamage::Salvage;
-}
 
 std::vector<std::string> FilmsOf(const ConversionOptions& options) {
   std::vector<std::string> films{options.FilmFolder};
@@ -78,28 +46,21 @@ std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::stri
   return FindFiles(AddBackslash(filmFolder), prefix + "*.bmp");
 }
 
-int ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host) {
+std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
+                                      const FrameLimits& limits, const FilmKinds& kinds) {
   host.SetProgressPosition(0);
-  std::int64_t count = 0;
-  std::vector<std::string> warnings;
-  bool first = true;
-  for (const std::string& film : FilmsOf(options)) {
-    std::string firstFrame;
-    count += CountFilm(film, options, firstFrame, warnings);
-    if (first) frame.CurrentFramePath = firstFrame;
-    first = false;
+  std::unique_ptr<FrameSource> film;
+  if (options.MoreFilms.empty()) {
+    film = OpenOneFilm(options.FilmFolder, options, limits, kinds);
+  } else {
+    std::vector<std::unique_ptr<FrameSource>> films;
+    for (const std::string& path : FilmsOf(options)) films.push_back(OpenOneFilm(path, options, limits, kinds));
+    film = std::make_unique<JoinedFilmSource>(std::move(films), FilmNameOf(options.FilmFolder, kinds));
   }
-  if (count > std::numeric_limits<int>::max()) throw RangeError();
-  host.SetStatus("Il y a " + std::to_string(count) + " images dans le film");
-  for (const std::string& warning : warnings) host.Warn(warning);
-  return static_cast<int>(count);
-}
-
-std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits) {
-  if (options.MoreFilms.empty()) return OpenOneFilm(options.FilmFolder, options, limits);
-  std::vector<std::unique_ptr<FrameSource>> films;
-  for (const std::string& film : FilmsOf(options)) films.push_back(OpenOneFilm(film, options, limits));
-  return std::make_unique<JoinedFilmSource>(std::move(films), FilmNameOf(options.FilmFolder));
+  frame.CurrentFramePath = film->ScannedFirstPath();
+  host.SetStatus("Il y a " + std::to_string(film->ScannedCount()) + " images dans le film");
+  for (const std::string& warning : film->ScanWarnings()) host.Warn(warning);
+  return film;
 }
 
 }  // namespace vantelor

@@ -5,13 +5,14 @@
 namespace vantelor {
 
 bool FrameCommit::Commit(PendingFrame& frame) {
-  for (PendingFiles* files : {&frame.Pic, &frame.Fits}) {
-    if (files->Paths.empty()) continue;
-    switch (Decide(files->Paths.front())) {
+  if (frame.Error) std::rethrow_exception(frame.Error);
+  for (PendingFiles& files : frame.Outputs) {
+    if (files.Paths.empty()) continue;
+    switch (Decide(files.Paths.front())) {
       case OverwriteDecision::StopRun: return false;
       case OverwriteDecision::SkipFrame: return true;
       case OverwriteDecision::Write:
-        if (!CommitFiles(*files)) return false;
+        if (!CommitFiles(files)) return false;
         break;
     }
   }

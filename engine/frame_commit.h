@@ -13,8 +13,8 @@ enum class ExistingOutputs {
   Refuse,  // the run stops at the first existing file, and never replaces one
 };
 
-// The last step of a frame, on the run's thread: for PIC, then FITS, the overwrite decision, then the
-// commit of the files written for it. Errors met in writing are raised here, where a run on one thread
+// The last step of a frame, on the run's thread: for each format of its plan in turn, the overwrite
+// decision, then the commit of the files written for it. Errors met in writing are raised here, where a run on one thread
 // would have met them.
 class FrameCommit {
  public:

@@ -11,7 +11,7 @@ namespace vantelor {
 namespace {
 
 std::vector<std::string> PathsOf(const ConversionOptions& options, const std::string& base,
-                                 const std::string& numberText, const char* extension) {
+                                 const std::string& numberText, const std::string& extension) {
   if (options.ColourMode == kModeMono || options.ColourMode == kModeMean) {
     return {SingleFilePath(base + numberText, extension)};
   }
@@ -27,7 +27,7 @@ std::vector<std::string> PathsOf(const ConversionOptions& options, const std::st
 bool OutputExists(const std::string& path) { return OutputNameTaken(path); }
 
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
-                    int runIndex, UnixNanos recordedTime) {
+                    int runIndex, UnixNanos recordedTime, const OutputFormats& formats) {
   const OutputName name = NameOutputs(frameName, options, runIndex);
   FramePlan plan;
   plan.ObsTime = obsTimeRule.ObsTime(runIndex - 1, recordedTime);
@@ -36,8 +36,10 @@ FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTime
   plan.NumberText = name.NumberText;
   plan.DateText = obs.DateText;
   plan.TimeText = obs.TimeText;
-  if (options.PicOutput) plan.PicPaths = PathsOf(options, plan.Base, plan.NumberText, kPicExtension);
-  if (options.FitsOutput) plan.FitsPaths = PathsOf(options, plan.Base, plan.NumberText, kFitsExtension);
+  for (const FrameOutputFormat& format : formats.PerFrame) {
+    if (!format.Enabled(options)) continue;
+    plan.Outputs.push_back({format.Name, PathsOf(options, plan.Base, plan.NumberText, format.Extension), format.MakeWriter});
+  }
   return plan;
 }
 

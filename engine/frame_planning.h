@@ -5,6 +5,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/obs_time.h"
+#include "engine/output_formats.h"
 #include "formats/frame_plan.h"
 
 namespace vantelor {
@@ -13,10 +14,12 @@ namespace vantelor {
 // about existing outputs goes through this one test.
 bool OutputExists(const std::string& path);
 
-// The plan of one frame: its output paths for the chosen formats and colour mode, and its observation
-// texts, from the frame's recording time by the run's rule. `runIndex` counts the frames from 1. Throws ConvertError when FixedWidth is set and
-// NumberWidth is no integer.
+// The plan of one frame: one entry per format of `formats` that the options choose, with its output
+// paths for the colour mode, and the observation texts, from the frame's recording time by the run's
+// rule. `runIndex` counts the frames from 1. Throws ConvertError when FixedWidth is set and NumberWidth
+// is no integer.
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
-                    int runIndex, UnixNanos recordedTime);
+                    int runIndex, UnixNanos recordedTime,
+                    const OutputFormats& formats = OutputFormats::Standard());
 
 }  // namespace vantelor

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frames/frame_state.h"
 #include "frames/frame_view.h"
@@ -36,6 +37,21 @@ class FrameSource {
   virtual bool HasFrameStamps() const { return false; }
   // The observer, instrument and telescope the film's own header names (UTF-8), if it has one.
   virtual FilmTexts HeaderTexts() const { return {}; }
+  // What the scan warns of after its count: a damaged film salvaged.
+  virtual std::vector<std::string> ScanWarnings() const { return {}; }
+
+  // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
+  // CurrentFramePath at (empty for an empty film).
+  virtual int ScannedCount() const { return FrameCount(); }
+  virtual std::string ScannedFirstPath() const = 0;
+  // Shows the frame the scan pointed CurrentFramePath at, as the film box and the run's start show
+  // it: loaded for the colour mode, sized, previewed and labelled, not yet prepared for sampling.
+  virtual void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // Whether the frame ShowFirstFrame shows is frame 0, so that the run can take it as it is.
+  virtual bool FirstShownIsFrameZero() const { return FrameCount() > 0; }
+  // Makes frame 0, which ShowFirstFrame left in `frame`, ready as LoadFrame(0) would, without reading it
+  // again: shown through `view` and ready for sampling.
+  virtual void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
 };
 
 }  // namespace vantelor

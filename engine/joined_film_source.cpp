@@ -43,6 +43,20 @@ void JoinedFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, Frame
   film->LoadFrame(local, frame, colourMode, view);
 }
 
+std::vector<std::string> JoinedFilmSource::ScanWarnings() const {
+  std::vector<std::string> warnings;
+  for (const std::unique_ptr<FrameSource>& film : films_) {
+    for (std::string& warning : film->ScanWarnings()) warnings.push_back(std::move(warning));
+  }
+  return warnings;
+}
+
+int JoinedFilmSource::ScannedCount() const {
+  std::int64_t count = 0;
+  for (const std::unique_ptr<FrameSource>& film : films_) count += film->ScannedCount();
+  return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
+}
+
 bool JoinedFilmSource::HasFrameStamps() const {
   return std::all_of(films_.begin(), films_.end(), [](const auto& film) { return film->HasFrameStamps(); });
 }

@@ -23,6 +23,17 @@ class JoinedFilmSource : public FrameSource {
   std::string NamePrefix(const std::string& inputPrefix) const override;
   bool HasFrameStamps() const override;
   FilmTexts HeaderTexts() const override { return films_.front()->HeaderTexts(); }
+  std::vector<std::string> ScanWarnings() const override;
+  // The scan's count is every film's; the frame it shows, the first film's.
+  int ScannedCount() const override;
+  std::string ScannedFirstPath() const override { return films_.front()->ScannedFirstPath(); }
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
+    films_.front()->ShowFirstFrame(frame, colourMode, view);
+  }
+  bool FirstShownIsFrameZero() const override { return films_.front()->FirstShownIsFrameZero(); }
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
+    films_.front()->ReuseFirstFrame(frame, colourMode, view);
+  }
 
  private:
   // The film that holds frame k, and k's index in it.

@@ -39,6 +39,11 @@ UnixNanos SerFilmSource::RecordedTime(int k) const {
   return file_.ModifiedUnixNanoseconds();
 }
 
+std::vector<std::string> SerFilmSource::ScanWarnings() const {
+  if (file_.SalvageNote().empty()) return {};
+  return {Utf8FromPath(PathFromUtf8(path_).filename()) + " : " + file_.SalvageNote()};
+}
+
 FilmTexts SerFilmSource::HeaderTexts() const {
   const SerHeader& h = file_.Header();
   return {FromWindows1252(h.Observer), FromWindows1252(h.Instrument), FromWindows1252(h.Telescope)};
@@ -48,5 +53,11 @@ void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameVie
   frame.CurrentFramePath = path_;
   ShowSerFrame(frame, file_, k, colourMode, view, limits_);
 }
+
+void SerFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
+  LoadFrame(0, frame, colourMode, view);
+}
+
+void SerFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
 
 }  // namespace vantelor

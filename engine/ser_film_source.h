@@ -25,6 +25,10 @@ class SerFilmSource : public FrameSource {
   std::string NamePrefix(const std::string& inputPrefix) const override;
   bool HasFrameStamps() const override { return file_.HasTrailer(); }
   FilmTexts HeaderTexts() const override;
+  std::vector<std::string> ScanWarnings() const override;
+  std::string ScannedFirstPath() const override { return path_; }
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
 
  private:
   std::string path_;

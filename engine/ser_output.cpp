@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "engine/film_kinds.h"
 #include "engine/frame_planning.h"
 #include "engine/path_text.h"
 #include "frames/samples.h"
@@ -16,21 +17,14 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
 
-bool EndsWithSerExtension(const std::string& name) {
-  if (name.size() <= 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".ser";
-}
-
-// The last part of the film's path, without a SER film's extension.
+// The last part of the film's path, without a film file's extension.
 std::string FilmName(const std::string& filmPath) {
   std::size_t end = filmPath.size();
   while (end > 0 && IsSeparator(filmPath[end - 1])) --end;
   std::size_t begin = end;
   while (begin > 0 && !IsSeparator(filmPath[begin - 1])) --begin;
   std::string name = filmPath.substr(begin, end - begin);
-  if (EndsWithSerExtension(name)) name.resize(name.size() - 4);
+  name = FilmKinds::Standard().WithoutFilmExtension(name);
   return name.empty() ? "film" : name;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/conversion_options.h"
+#include "engine/film_output.h"
 #include "engine/frame_commit.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
@@ -23,31 +24,28 @@ SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
 // The whole film in one SER file, beside the frames' own files. Asked about once, before the first
 // frame; built as a temporary and put under its name only when every frame of the film is in it, so
 // that a stop or an error leaves no SER file (and any earlier one as it was).
-class RunSerOutput {
+class RunSerOutput : public FilmOutput {
  public:
-  enum class Start {
-    Write,  // the SER file is being written
-    None,   // no SER file in this run: not asked for, an empty film, or an existing one kept
-    Stop,   // the answer No, or `never` on an existing SER file: the run converts nothing
-  };
 
   // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
   // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
   // SerError when the SER file would be the film itself.
   RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
                const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
+  explicit RunSerOutput(const FilmOutputStart& start)
+      : RunSerOutput(start.Options, start.FrameCount, start.Writers, start.Commit, start.LocalClock, start.UtcClock) {}
 
-  Start Started() const { return start_; }
-  bool Writing() const { return file_ != nullptr; }
+  Start Started() const override { return start_; }
+  bool Writing() const override { return file_ != nullptr; }
 
   // On a worker: writes the frame's samples at its place in the file. Raises nothing.
-  SerFramePart Put(int k, const FrameState& frame) { return file_->PutFrame(k, frame); }
+  SerFramePart Put(int k, const FrameState& frame) override { return file_->PutFrame(k, frame); }
   // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
   // SER error (another size than the first frame's, a failed write).
-  void Add(const SerFramePart& part, UnixNanos obsTime) { file_->AddFrame(part, SerStampOf(obsTime, precise_)); }
+  void Add(const SerFramePart& part, UnixNanos obsTime) override { file_->AddFrame(part, SerStampOf(obsTime, precise_)); }
   // After the last frame: the trailer, the count, the commit. False when the run must end interrupted
   // (`never`, and a SER file appeared meanwhile under the name).
-  bool Finish();
+  bool Finish() override;
 
  private:
   Start start_ = Start::None;

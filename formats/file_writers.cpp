@@ -1,66 +1,75 @@
-#include "formats/fits_writer.h"
+#include "formats/frame_file_writer.h"
 #include "formats/frame_writers.h"
-#include "formats/pic_writer.h"
 
+#include <memory>
 #include <optional>
 
 namespace vantelor {
 namespace {
 
 // Runs one step of a format's writing; a failure becomes that format's error and ends its writing,
-// while the other format goes on.
-template <typename Files, typename Step>
-void Try(std::optional<Files>& files, PendingFiles& pending, Step step) {
-  if (!files) return;
+// while the other formats go on.
+template <typename Step>
+void Try(std::unique_ptr<FrameFileWriter>& writer, PendingFiles& pending, Step step) {
+  if (!writer) return;
   try {
-    step(*files);
+    step(*writer);
   } catch (...) {
     pending.Error = std::current_exception();
-    files.reset();
-  }
-}
-
-template <typename Files>
-void Construct(std::optional<Files>& files, PendingFiles& pending, const WriterContext& context,
-               const FramePlan& plan) {
-  if (pending.Paths.empty()) return;
-  try {
-    files.emplace(context, plan);
-  } catch (...) {
-    pending.Error = std::current_exception();
+    writer.reset();
   }
 }
 
 }  // namespace
 
-PendingFrame FileWriters::Write(const WriterContext& context, const FramePlan& plan) {
+PendingFrame PendingFrame::For(const FramePlan& plan) {
   PendingFrame pending;
-  pending.Pic.Paths = plan.PicPaths;
-  pending.Fits.Paths = plan.FitsPaths;
-  std::optional<PicFiles> pic;
-  std::optional<FitsFiles> fits;
-  // The checks of both formats come before any file is created, as each writer alone would make them.
-  Construct(pic, pending.Pic, context, plan);
-  Construct(fits, pending.Fits, context, plan);
-  if (!pic && !fits) return pending;
+  pending.Outputs.reserve(plan.Outputs.size());
+  for (const PlannedOutput& output : plan.Outputs) pending.Outputs.push_back({output.Format, output.Paths, {}, {}});
+  return pending;
+}
+
+PendingFrame FileWriters::Write(const WriterContext& context, const FramePlan& plan) {
+  PendingFrame pending = PendingFrame::For(plan);
+  const std::size_t count = plan.Outputs.size();
+  std::vector<std::unique_ptr<FrameFileWriter>> writers(count);
+  // The checks of every format come before any file is created, as each writer alone would make them.
+  bool any = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (plan.Outputs[i].Paths.empty()) continue;
+    try {
+      writers[i] = plan.Outputs[i].MakeWriter(context, plan, plan.Outputs[i].Paths);
+      any = true;
+    } catch (...) {
+      pending.Outputs[i].Error = std::current_exception();
+    }
+  }
+  if (!any) return pending;
 
   std::optional<FrameSamples> samples;
   try {
     samples.emplace(context.Frame, context.Settings.ColourMode);
   } catch (...) {
-    if (pic) pending.Pic.Error = std::current_exception();
-    if (fits) pending.Fits.Error = std::current_exception();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (writers[i]) pending.Outputs[i].Error = std::current_exception();
+    }
     return pending;
   }
-  Try(pic, pending.Pic, [](PicFiles& f) { f.Open(); });
-  Try(fits, pending.Fits, [](FitsFiles& f) { f.Open(); });
-  for (int k = 0; k < samples->Rows() && (pic || fits); ++k) {
+  const auto each = [&](auto step) {
+    for (std::size_t i = 0; i < count; ++i) Try(writers[i], pending.Outputs[i], [&](FrameFileWriter& w) { step(w, i); });
+  };
+  const auto writing = [&] {
+    for (const auto& writer : writers) {
+      if (writer) return true;
+    }
+    return false;
+  };
+  each([](FrameFileWriter& w, std::size_t) { w.Open(); });
+  for (int k = 0; k < samples->Rows() && writing(); ++k) {
     samples->Compute(k);
-    Try(pic, pending.Pic, [&](PicFiles& f) { f.PutRow(*samples); });
-    Try(fits, pending.Fits, [&](FitsFiles& f) { f.PutRow(*samples); });
+    each([&](FrameFileWriter& w, std::size_t) { w.PutRow(*samples); });
   }
-  Try(pic, pending.Pic, [&](PicFiles& f) { pending.Pic.Files = f.Finish(); });
-  Try(fits, pending.Fits, [&](FitsFiles& f) { pending.Fits.Files = f.Finish(); });
+  each([&](FrameFileWriter& w, std::size_t i) { pending.Outputs[i].Files = w.Finish(); });
   return pending;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "platform/text.h"
 
@@ -17,23 +16,102 @@ std::string ValueIndicator(std::string_view keyword) {
   return card;
 }
 
+// A fixed-format value right-justified in columns 11 to 30.
+std::string RightJustified(std::string_view keyword, const std::string& value) {
+  std::string card = ValueIndicator(keyword);
+  if (value.size() < 20) card.append(20 - value.size(), ' ');
+  return card + value;
+}
+
+FitsCard ValueCard(std::string_view keyword, FitsCard::Kind kind, std::string_view comment) {
+  FitsCard card;
+  card.Keyword = keyword;
+  card.Type = kind;
+  card.Comment = comment;
+  return card;
+}
+
 }  // namespace
 
-void PutCard(FitsHeader& header, int slot, std::string_view text) {
-  if (slot < 1 || slot > kFitsSlotCount) throw std::out_of_range("FITS header slot");
-  const std::string ascii = ToFitsAscii(text);
-  std::uint8_t* card = header.Bytes.data() + static_cast<std::size_t>(slot - 1) * kFitsCardWidth;
-  const std::size_t length = std::min(ascii.size(), kFitsCardWidth);
-  std::memcpy(card, ascii.data(), length);
-  std::memset(card + length, ' ', kFitsCardWidth - length);
+FitsCard FitsCard::Commentary(std::string_view keyword, std::string_view text) {
+  FitsCard card = ValueCard(keyword, Kind::Commentary, {});
+  card.Text = text;
+  return card;
+}
+
+FitsCard FitsCard::LogicalValue(std::string_view keyword, bool value, std::string_view comment) {
+  FitsCard card = ValueCard(keyword, Kind::Logical, comment);
+  card.Logical = value;
+  return card;
+}
+
+FitsCard FitsCard::IntegerValue(std::string_view keyword, long long value, std::string_view comment) {
+  FitsCard card = ValueCard(keyword, Kind::Integer, comment);
+  card.Integer = value;
+  return card;
+}
+
+FitsCard FitsCard::RealValue(std::string_view keyword, std::string_view digits, std::string_view comment) {
+  FitsCard card = ValueCard(keyword, Kind::Real, comment);
+  card.Text = digits;
+  return card;
+}
+
+FitsCard FitsCard::TextValue(std::string_view keyword, std::string_view utf8Value, std::string_view comment) {
+  FitsCard card = ValueCard(keyword, Kind::Text, comment);
+  card.Text = utf8Value;
+  return card;
+}
+
+std::string FitsCard::Image() const {
+  std::string card;
+  switch (Type) {
+    case Kind::Commentary: {
+      card = Keyword.substr(0, 8);
+      card.resize(8, ' ');
+      card += Text;
+      break;
+    }
+    case Kind::Logical: card = RightJustified(Keyword, Logical ? "T" : "F"); break;
+    case Kind::Integer: card = IntegerCard(Keyword, Integer); break;
+    case Kind::Real: card = RightJustified(Keyword, Text); break;
+    case Kind::Text: card = TextCard(Keyword, Text); break;
+  }
+  if (Type != Kind::Commentary && !Comment.empty()) {
+    if (card.size() < 30) card.resize(30, ' ');
+    card += " / ";
+    card += Comment;
+  }
+  std::string ascii = ToFitsAscii(card);
+  if (ascii.size() > kFitsCardWidth) ascii.resize(kFitsCardWidth);
+  return ascii;
+}
+
+std::vector<std::uint8_t> FitsHeader::Bytes() const {
+  const std::size_t cards = cards_.size() + 1;  // END
+  const std::size_t blocks = (cards + kFitsCardsPerBlock - 1) / kFitsCardsPerBlock;
+  std::vector<std::uint8_t> bytes(blocks * kFitsBlockSize, ' ');
+  const auto put = [&](std::size_t index, const std::string& image) {
+    std::memcpy(bytes.data() + index * kFitsCardWidth, image.data(), std::min(image.size(), kFitsCardWidth));
+  };
+  for (std::size_t i = 0; i < cards_.size(); ++i) put(i, cards_[i].Image());
+  put(cards_.size(), "END");
+  return bytes;
+}
+
+FitsHeader PrimaryImageHeader(int bitpix, std::span<const std::int64_t> axes) {
+  FitsHeader header;
+  header.Add(FitsCard::LogicalValue("SIMPLE", true));
+  header.Add(FitsCard::IntegerValue("BITPIX", bitpix));
+  header.Add(FitsCard::IntegerValue("NAXIS", static_cast<long long>(axes.size())));
+  for (std::size_t i = 0; i < axes.size(); ++i) {
+    header.Add(FitsCard::IntegerValue("NAXIS" + std::to_string(i + 1), axes[i]));
+  }
+  return header;
 }
 
 std::string IntegerCard(std::string_view keyword, long long value) {
-  std::string card = ValueIndicator(keyword);
-  const std::string digits = std::to_string(value);
-  // Fixed format: the value right-justified in columns 11 to 30.
-  if (digits.size() < 20) card.append(20 - digits.size(), ' ');
-  return card + digits;
+  return RightJustified(keyword, std::to_string(value));
 }
 
 std::string TextCard(std::string_view keyword, std::string_view utf8Value) {

@@ -1,28 +1,61 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantelor {
 
 // FITS files are made of 2880-byte blocks; a header block holds 36 cards of 80 columns.
 constexpr std::size_t kFitsBlockSize = 2880;
 constexpr std::size_t kFitsCardWidth = 80;
-constexpr int kFitsSlotCount = 36;
+constexpr std::size_t kFitsCardsPerBlock = kFitsBlockSize / kFitsCardWidth;
 
-// One header block: 36 card slots, all blanks until cards are put into them.
-struct FitsHeader {
-  FitsHeader() { Bytes.fill(' '); }
-  std::array<std::uint8_t, kFitsBlockSize> Bytes;
+// One header card: a keyword with a typed value and an optional comment, or a commentary card
+// (COMMENT, HISTORY) whose free text follows the keyword's eight columns.
+struct FitsCard {
+  enum class Kind { Commentary, Logical, Integer, Real, Text };
+
+  std::string Keyword;
+  Kind Type = Kind::Commentary;
+  bool Logical = false;
+  long long Integer = 0;
+  std::string Text;  // the text value, the real value's digits in fixed format, or the commentary text
+  std::string Comment;
+
+  static FitsCard Commentary(std::string_view keyword, std::string_view text);
+  static FitsCard LogicalValue(std::string_view keyword, bool value, std::string_view comment = {});
+  static FitsCard IntegerValue(std::string_view keyword, long long value, std::string_view comment = {});
+  // `digits` is the value as it is to stand, right-justified to column 30 ("0.04", "120.0").
+  static FitsCard RealValue(std::string_view keyword, std::string_view digits, std::string_view comment = {});
+  static FitsCard TextValue(std::string_view keyword, std::string_view utf8Value, std::string_view comment = {});
+
+  // The card's columns as printable ASCII (ToFitsAscii), at most 80 of them and without the blanks
+  // behind. A value card's comment follows " / ", its slash in column 32 behind a short value.
+  std::string Image() const;
 };
 
-// Makes slot `slot` (1 to 36) hold `text` from column 1: the text as printable ASCII (ToFitsAscii), cut
-// to its first 80 characters, and blanks behind it up to column 80.
-void PutCard(FitsHeader& header, int slot, std::string_view text);
+// A header as a list of cards, written as as many blocks as the cards and END need.
+class FitsHeader {
+ public:
+  void Add(FitsCard card) { cards_.push_back(std::move(card)); }
+  std::size_t Size() const { return cards_.size(); }
+  FitsCard& operator[](std::size_t index) { return cards_.at(index); }
+  const FitsCard& operator[](std::size_t index) const { return cards_.at(index); }
+
+  // The cards, each padded with blanks to 80 columns, then END, then blank cards up to a whole block.
+  std::vector<std::uint8_t> Bytes() const;
+
+ private:
+  std::vector<FitsCard> cards_;
+};
+
+// The cards a primary image header begins with, derived from the image's shape: SIMPLE, BITPIX, NAXIS
+// and NAXIS1 to NAXISn, the fastest axis first.
+FitsHeader PrimaryImageHeader(int bitpix, std::span<const std::int64_t> axes);
 
 // "KEYWORD =" and the integer right-justified so that its last digit stands in column 30.
 std::string IntegerCard(std::string_view keyword, long long value);

@@ -16,13 +16,14 @@
 namespace vantelor {
 namespace {
 
-constexpr std::string_view kMonoMeaning = "HISTORY   Pixels values range from 0 (black) to 63 (white) ";
-constexpr std::string_view kMeanMeaning = "HISTORY   Pixels values are mean from original RGB ";
-constexpr std::string_view kRedMeaning = "HISTORY   Pixels values are the RED layer from original RGB  ";
-constexpr std::string_view kGreenMeaning = "HISTORY   Pixels values are the GREEN layer from original RGB    ";
-constexpr std::string_view kBlueMeaning = "HISTORY   Pixels values are the BLUE layer from original RGB     ";
+// The text of the HISTORY card that says what the samples are, the 20th card of every header.
+constexpr std::string_view kMonoMeaning = "  Pixels values range from 0 (black) to 63 (white) ";
+constexpr std::string_view kMeanMeaning = "  Pixels values are mean from original RGB ";
+constexpr std::string_view kRedMeaning = "  Pixels values are the RED layer from original RGB  ";
+constexpr std::string_view kGreenMeaning = "  Pixels values are the GREEN layer from original RGB    ";
+constexpr std::string_view kBlueMeaning = "  Pixels values are the BLUE layer from original RGB     ";
 
-constexpr int kPixelMeaningSlot = 20;
+constexpr std::size_t kPixelMeaningCard = 19;
 
 // Samples 0..255 as a FITS BITPIX 16 integer: most significant byte first.
 inline void StoreBigEndian16(std::uint8_t* out, std::uint8_t value) {
@@ -46,52 +47,46 @@ std::string PatternFromBottomRow(std::string_view topDownPattern, int height) {
   return pattern;
 }
 
-// The 21 cards of a header, and the cards of deep samples, of a Bayer frame and of precise time
-// between the 20th and END. `dataMax` is the highest sample value the data can hold.
+// The 21 cards of a header (END last), and the cards of deep samples, of a Bayer frame and of precise
+// time between the 20th and END. `dataMax` is the highest sample value the data can hold.
 FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText, const std::string& timeText,
-                       int dataMax, std::string_view pixelMeaning, bool offsetSamples) {
+                       int bitpix, int dataMax, std::string_view pixelMeaning, bool offsetSamples) {
   const WriterSettings& settings = context.Settings;
   const FrameState& frame = context.Frame;
-  FitsHeader header;
-  int slot = 0;
-  const auto put = [&](std::string_view text) { PutCard(header, ++slot, text); };
-  put("SIMPLE  =                    T");
-  put(IntegerCard("BITPIX", settings.FitsDepth == 16 ? 16 : 8));
-  put(IntegerCard("NAXIS", 2));
-  put(IntegerCard("NAXIS1", frame.FrameWidth));
-  put(IntegerCard("NAXIS2", frame.FrameHeight));
-  put(IntegerCard("DATAMAX", dataMax));
-  put(IntegerCard("DATAMIN", 0));
-  put(IntegerCard("THRESH", dataMax));
-  put(IntegerCard("THRESL", 0));
-  put(settings.PreciseTime ? PreciseDateObsCard(context.FrameObsTime)
-                           : TextCard("DATE-OBS", dateText + "T" + timeText));
-  put(TextCard("OBJECT", settings.ObjectName));
-  put(TextCard("TELESCOP", settings.Telescope));
-  put(TextCard("INSTRUME", settings.Instrument));
-  put(TextCard("OBSERVER", settings.Observer));
-  put("COMMENT  " + dateText + " " + timeText + " UTC");
-  put("COMMENT   " + settings.Comment);
+  const std::int64_t axes[] = {frame.FrameWidth, frame.FrameHeight};
+  FitsHeader header = PrimaryImageHeader(bitpix, axes);
+  const auto history = [&](std::string_view text) { header.Add(FitsCard::Commentary("HISTORY", text)); };
+  header.Add(FitsCard::IntegerValue("DATAMAX", dataMax));
+  header.Add(FitsCard::IntegerValue("DATAMIN", 0));
+  header.Add(FitsCard::IntegerValue("THRESH", dataMax));
+  header.Add(FitsCard::IntegerValue("THRESL", 0));
+  header.Add(settings.PreciseTime ? PreciseDateObsCard(context.FrameObsTime)
+                                  : FitsCard::TextValue("DATE-OBS", dateText + "T" + timeText));
+  header.Add(FitsCard::TextValue("OBJECT", settings.ObjectName));
+  header.Add(FitsCard::TextValue("TELESCOP", settings.Telescope));
+  header.Add(FitsCard::TextValue("INSTRUME", settings.Instrument));
+  header.Add(FitsCard::TextValue("OBSERVER", settings.Observer));
+  header.Add(FitsCard::Commentary("COMMENT", " " + dateText + " " + timeText + " UTC"));
+  header.Add(FitsCard::Commentary("COMMENT", "  " + settings.Comment));
   // DATE is the UTC date of writing; the conversion stamp keeps the local clock, as free text.
-  put(TextCard("DATE", FormatDate(context.UtcClock())));
-  put("HISTORY   Original: " + frame.CurrentFramePath);
+  header.Add(FitsCard::TextValue("DATE", FormatDate(context.UtcClock())));
+  history("  Original: " + frame.CurrentFramePath);
   const CivilTime now = context.LocalClock();
-  put("HISTORY   FITS Convertion by Vantelor  " + FormatDate(now) + " " + FormatTime(now));
-  put(pixelMeaning);
+  history("  FITS Convertion by Vantelor  " + FormatDate(now) + " " + FormatTime(now));
+  history(pixelMeaning);
   if (offsetSamples) {
-    put(IntegerCard("BZERO", 32768));
-    put(IntegerCard("BSCALE", 1));
+    header.Add(FitsCard::IntegerValue("BZERO", 32768));
+    header.Add(FitsCard::IntegerValue("BSCALE", 1));
   }
   const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
   if (!pattern.empty()) {
-    put(TextCard("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
-    put(TextCard("ROWORDER", "BOTTOM-UP"));
+    header.Add(FitsCard::TextValue("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
+    header.Add(FitsCard::TextValue("ROWORDER", "BOTTOM-UP"));
   }
   if (settings.PreciseTime) {
-    for (const std::string& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) put(card);
+    for (FitsCard& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) header.Add(std::move(card));
   }
-  for (const std::string& card : settings.CaptureCards) put(card);
-  put("END      ");
+  for (const FitsCard& card : settings.CaptureCards) header.Add(card);
   return header;
 }
 
@@ -106,8 +101,9 @@ void CheckFrameBounds(const FrameState& frame) {
 
 }  // namespace
 
-FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
-    : paths_(plan.FitsPaths), bytesPerSample_(context.Settings.FitsDepth == 16 ? 2 : 1) {
+FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const std::vector<std::string>& paths,
+                     int fileDepth)
+    : paths_(paths), bytesPerSample_(fileDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
   CheckFrameBounds(frame);
   // A deep frame's samples go whole into 16-bit files, their top 8 bits into 8-bit ones.
@@ -115,17 +111,18 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan)
   const bool deep16 = depth > 8 && bytesPerSample_ == 2;
   const int fullScale = deep16 ? (1 << depth) - 1 : 255;
   if (paths_.size() == 3) {
-    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, fullScale, kRedMeaning, deep16);
-    headers_.push_back(header);
-    PutCard(header, kPixelMeaningSlot, kGreenMeaning);
-    headers_.push_back(header);
-    PutCard(header, kPixelMeaningSlot, kBlueMeaning);
-    headers_.push_back(header);
+    FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample_, fullScale, kRedMeaning,
+                                    deep16);
+    headers_.push_back(header.Bytes());
+    header[kPixelMeaningCard].Text = kGreenMeaning;
+    headers_.push_back(header.Bytes());
+    header[kPixelMeaningCard].Text = kBlueMeaning;
+    headers_.push_back(header.Bytes());
   } else if (!paths_.empty()) {
     const bool mono = context.Settings.ColourMode == kModeMono;
-    headers_.push_back(
-        BuildHeader(context, plan.DateText, plan.TimeText, mono ? 63 : fullScale, mono ? kMonoMeaning : kMeanMeaning,
-                    deep16));
+    headers_.push_back(BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample_, mono ? 63 : fullScale,
+                                   mono ? kMonoMeaning : kMeanMeaning, deep16)
+                           .Bytes());
   }
   rowBytes_.assign(static_cast<std::size_t>(bytesPerSample_) * static_cast<std::size_t>(frame.FrameWidth), 0);
 }
@@ -134,7 +131,7 @@ void FitsFiles::Open() {
   outputs_.reserve(paths_.size());
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     outputs_.emplace_back(paths_[i], kFitsBufferSize);
-    outputs_.back().Put(headers_[i].Bytes);
+    outputs_.back().Put(headers_[i]);
   }
 }
 

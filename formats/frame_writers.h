@@ -16,14 +16,20 @@ namespace vantelor {
 // One format's files of one frame once written: complete temporaries not yet under their names, or
 // the error their writing met (the files written before it stand apart from it).
 struct PendingFiles {
+  std::string Format;              // the plan's format name
   std::vector<std::string> Paths;  // the plan's paths of this format
   std::vector<OutputFile> Files;   // one per path when written; none for a dry run or after an error
   std::exception_ptr Error;
 };
 
+// A frame's files, one entry per entry of its plan, in the plan's order. An error met before any
+// format's writing (none of them to blame) is the frame's own.
 struct PendingFrame {
-  PendingFiles Pic;
-  PendingFiles Fits;
+  std::vector<PendingFiles> Outputs;
+  std::exception_ptr Error;
+
+  // The entries of `plan`, with their paths and nothing written.
+  static PendingFrame For(const FramePlan& plan);
 };
 
 // What the run does with a frame's plan: write its files to temporaries, then, one by one as the run
@@ -44,8 +50,8 @@ class FrameWriters {
                                                    const SerWriterSettings& settings);
 };
 
-// The writers that write real files: the PIC and FITS files of a frame in one pass over its rows,
-// each sample row computed once for both formats.
+// The writers that write real files: the files of every format of the plan in one pass over the
+// frame's rows, each sample row computed once for all of them.
 class FileWriters : public FrameWriters {
  public:
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;

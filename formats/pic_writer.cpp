@@ -19,7 +19,8 @@ constexpr std::array<const char*, 3> kLayerTexts{" RED layer", " GREEN layer", "
 
 }  // namespace
 
-PicFiles::PicFiles(const WriterContext& context, const FramePlan& plan) : paths_(plan.PicPaths) {
+PicFiles::PicFiles(const WriterContext& context, const FramePlan& plan, const std::vector<std::string>& paths)
+    : paths_(paths) {
   const FrameState& frame = context.Frame;
   PicHeader header;
   InitPicHeader(header, frame.FrameWidth, frame.FrameHeight, context.Settings.ColourMode);

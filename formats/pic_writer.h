@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/buffered_output.h"
+#include "formats/frame_file_writer.h"
 #include "formats/frame_plan.h"
 #include "formats/pic_header.h"
 #include "formats/sample_rows.h"
@@ -12,17 +13,15 @@
 namespace vantelor {
 
 // The PIC files of one frame: one file in colour modes 0 and 1, the red, green and blue files in mode 2,
-// at the plan's PIC paths. Rows arrive one at a time from the frame's shared samples.
-class PicFiles {
+// at `paths`. Rows arrive one at a time from the frame's shared samples.
+class PicFiles : public FrameFileWriter {
  public:
   // Checks that the frame fits the format and builds the headers; throws (RangeError) before any file
   // exists.
-  PicFiles(const WriterContext& context, const FramePlan& plan);
-  // Creates the temporaries and writes the headers.
-  void Open();
-  void PutRow(const FrameSamples& samples);
-  // The complete files, not yet under their names.
-  std::vector<OutputFile> Finish();
+  PicFiles(const WriterContext& context, const FramePlan& plan, const std::vector<std::string>& paths);
+  void Open() override;
+  void PutRow(const FrameSamples& samples) override;
+  std::vector<OutputFile> Finish() override;
 
  private:
   std::vector<std::string> paths_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_header.h"
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
 
@@ -23,7 +24,7 @@ struct WriterSettings {
   bool PreciseTime = false;
   std::optional<RationalSeconds> Exposure;
   // What the film's capture log adds to FITS headers after their own cards (GAIN, FILTER, ...).
-  std::vector<std::string> CaptureCards;
+  std::vector<FitsCard> CaptureCards;
 };
 
 // Everything a writer reads besides the frame's plan. A worker thread has a context of its own.

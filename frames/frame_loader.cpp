@@ -1,7 +1,6 @@
 #include "frames/frame_loader.h"
 
 #include "frames/preview_size.h"
-#include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
 #include "platform/bmp_decoder.h"
 #include "platform/dir_search.h"
@@ -26,8 +25,6 @@ std::string FormatLabel(FrameFormat format) {
 
 namespace {
 
-constexpr std::int64_t kPicRowSamples = 4097;  // the samples of one PIC row
-
 // Bytes per pixel once the frame is in the format its samples are read from (see
 // PrepareFrameForSamples and ShowCurrentFrame).
 int SampledBytesPerPixel(FrameFormat format, int colourMode) {
@@ -48,13 +45,6 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
   }
 }
 
-FrameLimits FrameLimits::ForOutputs(bool pic, bool fits) {
-  FrameLimits limits;
-  if (pic) limits.MaxRowSamples = kPicRowSamples;
-  if (pic || fits) limits.MaxScanLineOffset = kMaxScanLineOffset;
-  return limits;
-}
-
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
   frame.FromSer = false;
   if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
@@ -63,24 +53,42 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
 }
 
+namespace {
+
+void LoadAndPreview(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
+  LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+}
+
+void NormaliseAndLabel(FrameState& frame, FrameView& view) {
+  const FrameFormat format = frame.CurrentFrame.Format();
+  if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
+  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+}
+
+}  // namespace
+
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  if (IsSerFilm(frame.CurrentFramePath)) {
-    // Only the first frame is shown: a film that a strict run refuses has been refused by its scan.
-    ShowSerFrame(frame, SerFile(frame.CurrentFramePath, SerDamage::Salvage), 0, colourMode, view, limits);
-    return;
-  }
   frame.FromSer = false;
   if (FileExists(frame.CurrentFramePath)) {
-    LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
-    frame.FrameHeight = frame.CurrentFrame.Height();
-    frame.FrameWidth = frame.CurrentFrame.Width();
-    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-    view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+    LoadAndPreview(frame, colourMode, view, limits);
   } else {
     view.ClearPreview();
   }
-  const FrameFormat format = frame.CurrentFrame.Format();
-  if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
+  NormaliseAndLabel(frame, view);
+}
+
+void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
+  LoadAndPreview(frame, colourMode, view, limits);
+  NormaliseAndLabel(frame, view);
+}
+
+void ShowFrameAgain(const FrameState& frame, FrameView& view) {
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
   view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
 }
 

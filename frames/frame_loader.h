@@ -16,8 +16,6 @@ std::string FormatLabel(FrameFormat format);
 struct FrameLimits {
   std::int64_t MaxRowSamples = 0;      // PIC rows hold 4097 samples
   std::int64_t MaxScanLineOffset = 0;  // the last byte a sample reads, after the mode's conversion
-
-  static FrameLimits ForOutputs(bool pic, bool fits);
 };
 
 // Refuses with RangeError a frame of this width and format (as decoded) that is past `limits` in the
@@ -29,10 +27,17 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
 // loads nothing.
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
-// Loads CurrentFramePath when it names a file (frame 1 of a SER film: see ser_frame_loader.h), sets the
-// frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
+// Loads the BMP at CurrentFramePath when it names a file, sets the frame's size, sizes and paints the preview, normalises device and custom formats to 32 bits and
 // appends " Format: " and the label.
 void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
+
+// ShowCurrentFrame for a frame file that must be there: a missing file is BitmapError::CannotOpen, so
+// that a frame that vanished since the search does not leave the previous frame under its name.
+void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits = {});
+
+// Shows a BMP frame that ShowCurrentFrame or ShowFrameFile showed, once more without reading it: the
+// preview and the label.
+void ShowFrameAgain(const FrameState& frame, FrameView& view);
 
 // Converts a frame whose format the colour mode does not read (mode 1: 1-, 4-, 15- and 16-bit; mode 2:
 // anything but 24- and 32-bit) to 32 bits, so that its samples are its colours.

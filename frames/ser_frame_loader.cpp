@@ -10,14 +10,6 @@
 
 namespace vantelor {
 
-bool IsSerFilm(const std::string& path) {
-  constexpr std::string_view kExtension = ".ser";
-  if (path.size() <= kExtension.size()) return false;
-  const bool named = std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-  return named && FileExists(path);
-}
-
 std::string SerFormatLabel(const FrameState& frame) {
   const SerFrame& ser = frame.Ser;
   if (!ser.IsWide()) return FormatLabel(frame.CurrentFrame.Format());
@@ -35,6 +27,12 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
   frame.FrameHeight = frame.CurrentFrame.Height();
   frame.FrameWidth = frame.CurrentFrame.Width();
+  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
+  view.AppendStatus(" Format: " + SerFormatLabel(frame));
+}
+
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view) {
   const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
   view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
   view.AppendStatus(" Format: " + SerFormatLabel(frame));

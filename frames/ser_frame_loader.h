@@ -9,10 +9,6 @@
 
 namespace vantelor {
 
-// Whether a film path names a SER file: an existing regular file whose name ends in ".ser", letter case
-// ignored. Any other film path is a folder of BMP frames.
-bool IsSerFilm(const std::string& path);
-
 // The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
 // the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
 std::string SerFormatLabel(const FrameState& frame);
@@ -23,6 +19,9 @@ std::string SerFormatLabel(const FrameState& frame);
 // with RangeError before it is read.
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
+
+// Shows a frame that ShowSerFrame read, once more without reading it: the preview and the label.
+void ShowSerFrameAgain(const FrameState& frame, FrameView& view);
 
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
 // frame of three planes.

@@ -28,6 +28,11 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 // Whether `a` sorts before `b` in that order.
 bool NameOrderLess(const std::string& a, const std::string& b);
 
+// What stands under a path, symbolic links followed: nothing, a folder, a regular file, or something
+// else (a FIFO, a device, a socket) that a film must not be read from.
+enum class PathType { None, Folder, RegularFile, Other };
+PathType PathTypeOf(const std::string& path);
+
 bool FileExists(const std::string& path);    // a regular file, not a folder
 bool FolderExists(const std::string& path);
 // Whether anything but a folder stands under `path`, a dangling symbolic link included: a name an output

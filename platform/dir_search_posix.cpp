@@ -64,6 +64,13 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
   return found;
 }
 
+PathType PathTypeOf(const std::string& path) {
+  struct stat info{};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return PathType::None;
+  if (S_ISDIR(info.st_mode)) return PathType::Folder;
+  return S_ISREG(info.st_mode) ? PathType::RegularFile : PathType::Other;
+}
+
 bool FileExists(const std::string& path) {
   struct stat info{};
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -63,6 +63,13 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
   return found;
 }
 
+PathType PathTypeOf(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathType::None;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathType::Folder;
+  return (attributes & kNotAFile) == 0 ? PathType::RegularFile : PathType::Other;
+}
+
 bool FileExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;

@@ -89,6 +89,12 @@ class BitmapError : public Error {
   BitmapFault fault_;
 };
 
+// A film path that no kind of film can be read from (a FIFO, a device, a file of no film kind).
+class FilmError : public Error {
+ public:
+  using Error::Error;
+};
+
 // A SER file that cannot be read or written as one, with its reason in French.
 class SerError : public Error {
  public:

@@ -21,6 +21,11 @@ class FakeFilm : public FrameSource {
   }
   bool HasFrameStamps() const override { return stamps_; }
   FilmTexts HeaderTexts() const override { return {name_, "", ""}; }
+  std::vector<std::string> ScanWarnings() const override { return {name_ + " warns"}; }
+  int ScannedCount() const override { return count_ + 10; }
+  std::string ScannedFirstPath() const override { return name_ + "/first"; }
+  void ShowFirstFrame(FrameState& frame, int, FrameView&) const override { frame.CurrentFramePath = name_ + "/shown"; }
+  void ReuseFirstFrame(FrameState& frame, int, FrameView&) const override { frame.CurrentFramePath = name_ + "/reused"; }
 
  private:
   std::string name_;
@@ -59,6 +64,15 @@ TEST(JoinedFilmSourceTest, NumbersOnFromFilmToFilmAndKeepsEachFilmsFrames) {
   EXPECT_THROW(joined.RecordedTime(-1), RangeError);
   EXPECT_FALSE(joined.HasFrameStamps());  // one film has none
   EXPECT_EQ(joined.HeaderTexts().Observer, "a");
+  // The scan sees every film's count and warnings, and the first film's first frame.
+  EXPECT_EQ(joined.ScannedCount(), 35);
+  EXPECT_EQ(joined.ScanWarnings(), (std::vector<std::string>{"a warns", "empty warns", "b warns"}));
+  EXPECT_EQ(joined.ScannedFirstPath(), "a/first");
+  EXPECT_TRUE(joined.FirstShownIsFrameZero());
+  joined.ShowFirstFrame(frame, 1, view);
+  EXPECT_EQ(frame.CurrentFramePath, "a/shown");
+  joined.ReuseFirstFrame(frame, 1, view);
+  EXPECT_EQ(frame.CurrentFramePath, "a/reused");
 }
 
 TEST(CaptureTimedSourceTest, SpreadsTheFramesFromStartToEnd) {

@@ -362,14 +362,5 @@ TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefused) {
   }
 }
 
-TEST_F(SerFilmTest, AFilmPathIsASerFileOnlyWhenItIsOne) {
-  testing::WriteFileBytes(film_ / "a.SeR", testing::EncodeSer(Spec(0, 8, 1, 1, {{1}})));
-  std::filesystem::create_directory(film_ / "folder.ser");
-  EXPECT_TRUE(IsSerFilm(film_ / "a.SeR"));
-  EXPECT_FALSE(IsSerFilm(film_ / "folder.ser"));
-  EXPECT_FALSE(IsSerFilm(film_ / "missing.ser"));
-  EXPECT_FALSE(IsSerFilm(film_.Str()));
-}
-
 }  // namespace
 }  // namespace vantelor

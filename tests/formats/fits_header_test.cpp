@@ -2,34 +2,67 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <cstdint>
+#include <vector>
 #include <string>
 
 namespace vantelor {
 namespace {
 
-std::string SlotText(const FitsHeader& header, int slot) {
-  const auto begin = header.Bytes.begin() + (slot - 1) * static_cast<long>(kFitsCardWidth);
+std::string HeaderCardAt(const std::vector<std::uint8_t>& bytes, std::size_t index) {
+  const auto begin = bytes.begin() + static_cast<long>(index * kFitsCardWidth);
   return std::string(begin, begin + static_cast<long>(kFitsCardWidth));
 }
 
-TEST(FitsHeaderTest, PutCardFillsExactlyOneSlot) {
-  FitsHeader header;
-  EXPECT_EQ(std::string(header.Bytes.begin(), header.Bytes.end()), std::string(kFitsBlockSize, ' '));
+std::string CardPadded(const std::string& text) { return text + std::string(kFitsCardWidth - text.size(), ' '); }
 
-  PutCard(header, 2, std::string(79, 'a') + "bc");  // one character too many
-  EXPECT_EQ(SlotText(header, 2), std::string(79, 'a') + "b");
-  EXPECT_EQ(SlotText(header, 3), std::string(80, ' '));
+TEST(FitsHeaderTest, CardsFillWholeBlocksWithEndLast) {
+  // 35 cards and END fill one block exactly; one more card takes a second block.
+  for (const std::size_t count : {std::size_t{0}, std::size_t{35}, std::size_t{36}, std::size_t{80}}) {
+    SCOPED_TRACE(count);
+    FitsHeader header;
+    for (std::size_t i = 0; i < count; ++i) header.Add(FitsCard::Commentary("COMMENT", " card " + std::to_string(i)));
+    const std::vector<std::uint8_t> bytes = header.Bytes();
+    EXPECT_EQ(bytes.size(), ((count + 1 + 35) / 36) * kFitsBlockSize);
+    if (count > 0) {
+      EXPECT_EQ(HeaderCardAt(bytes, count - 1), CardPadded("COMMENT  card " + std::to_string(count - 1)));
+    }
+    EXPECT_EQ(HeaderCardAt(bytes, count), CardPadded("END"));
+    for (std::size_t i = count + 1; i < bytes.size() / kFitsCardWidth; ++i) EXPECT_EQ(HeaderCardAt(bytes, i), CardPadded(""));
+  }
+}
 
-  // A shorter card put over a longer one leaves blanks, not the old tail.
-  PutCard(header, 2, "END");
-  EXPECT_EQ(SlotText(header, 2), "END" + std::string(77, ' '));
+TEST(FitsHeaderTest, CardImagesByTypeCutToEightyColumns) {
+  struct Case {
+    FitsCard Card;
+    std::string Image;
+  };
+  const Case cases[] = {
+      {FitsCard::LogicalValue("SIMPLE", true), "SIMPLE  =                    T"},
+      {FitsCard::LogicalValue("EXTEND", false, "no"), "EXTEND  =                    F / no"},
+      {FitsCard::IntegerValue("BZERO", 32768), "BZERO   =                32768"},
+      {FitsCard::RealValue("EXPTIME", "0.04", "[s]"), "EXPTIME =                 0.04 / [s]"},
+      {FitsCard::TextValue("BUNIT", "adu", "counts"), "BUNIT   = 'adu'                / counts"},
+      {FitsCard::TextValue("DATE-END", "2001-03-04T21:05:12.386", "end"), "DATE-END= '2001-03-04T21:05:12.386' / end"},
+      {FitsCard::Commentary("HISTORY", "  \xc3\xa9t\xc3\xa9"), "HISTORY   ete"},
+      {FitsCard::Commentary("COMMENT", std::string(79, 'a')), "COMMENT " + std::string(72, 'a')},
+      {FitsCard::TextValue("OBJECT", "M42", std::string(60, 'c')), "OBJECT  = 'M42'                / " + std::string(47, 'c')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Image);
+    EXPECT_EQ(c.Card.Image(), c.Image);
+  }
+}
 
-  PutCard(header, 36, "HISTORY   \xc3\xa9t\xc3\xa9");
-  EXPECT_EQ(SlotText(header, 36), "HISTORY   ete" + std::string(67, ' '));
-
-  EXPECT_THROW(PutCard(header, 0, "X"), std::out_of_range);
-  EXPECT_THROW(PutCard(header, 37, "X"), std::out_of_range);
+TEST(FitsHeaderTest, ShapeGivesNaxisCards) {
+  const std::int64_t cube[] = {640, 480, 3};
+  const FitsHeader header = PrimaryImageHeader(16, cube);
+  const std::vector<std::uint8_t> bytes = header.Bytes();
+  const char* expected[] = {"SIMPLE  =                    T", "BITPIX  =                   16",
+                            "NAXIS   =                    3", "NAXIS1  =                  640",
+                            "NAXIS2  =                  480", "NAXIS3  =                    3", "END"};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(HeaderCardAt(bytes, i), CardPadded(expected[i])) << i;
+  EXPECT_EQ(PrimaryImageHeader(8, {}).Size(), 3u);
 }
 
 TEST(FitsHeaderTest, TextCardCutsBeforeColumnEightyWithoutSplittingAQuote) {

@@ -239,7 +239,7 @@ std::vector<std::string> ExpectedCards(const std::string& bitpix, const std::str
 
 void ExpectHeader(const Bytes& file, const std::vector<std::string>& cards) {
   ASSERT_GE(file.size(), kFitsBlockSize);
-  for (int slot = 1; slot <= kFitsSlotCount; ++slot) {
+  for (int slot = 1; slot <= static_cast<int>(kFitsCardsPerBlock); ++slot) {
     const std::string expected = slot <= static_cast<int>(cards.size()) ? cards[slot - 1] : "";
     EXPECT_EQ(Slot(file, slot), Padded(expected)) << "slot " << slot;
   }

@@ -133,12 +133,12 @@ TEST(BmpSuiteTest, SixteenBitMasks) {
   EXPECT_NE(bfdef.PixelColour(0, 0), Colour{});
 }
 
-bool HaveImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
+bool SuiteHasImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
 
 TEST(BmpSuiteTest, GoodFilesMatchImageMagickPixelForPixel) {
   VANTELOR_POSIX_ONLY("ImageMagick runs on the build machine; the decoder is the same code on Windows");
   REQUIRE_SUITE();
-  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  if (!SuiteHasImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   const std::string rgb =
       (fs::temp_directory_path() / ("vantelor_bmpsuite_" + std::to_string(::getpid()) + ".rgb")).string();
   for (const std::string& name : FilesIn("g")) {

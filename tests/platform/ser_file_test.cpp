@@ -60,14 +60,14 @@ class SerFileTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-struct ReadCase {
+struct SerReadCase {
   const char* Name;
   SerSpec Spec;
   std::vector<std::optional<std::int64_t>> Stamps;
   const char* Pattern = "";
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const SerReadCase& c, std::ostream* os) { *os << c.Name; }
 
 SerSpec Spec(std::int32_t colorId, std::int32_t depth, std::int32_t width, std::int32_t height,
              std::vector<Samples> frames) {
@@ -85,8 +85,8 @@ SerSpec With(SerSpec s, const std::function<void(SerSpec&)>& change) {
   return s;
 }
 
-const std::vector<ReadCase>& ReadCases() {
-  static const std::vector<ReadCase> cases = {
+const std::vector<SerReadCase>& ReadCases() {
+  static const std::vector<SerReadCase> cases = {
       {"mono8_with_trailer",
        With(Spec(0, 8, 3, 2, {{1, 2, 3, 253, 254, 255}, {9, 8, 7, 0, 128, 64}}), [](SerSpec& s) { s.Trailer = {kT0, kT0 + 333'333}; }),
        {kT0, kT0 + 333'333}},
@@ -117,10 +117,10 @@ const std::vector<ReadCase>& ReadCases() {
   return cases;
 }
 
-class SerFileReadTest : public SerFileTest, public ::testing::WithParamInterface<ReadCase> {};
+class SerFileReadTest : public SerFileTest, public ::testing::WithParamInterface<SerReadCase> {};
 
 TEST_P(SerFileReadTest, GivesTheSamplesAndStampsAsStored) {
-  const ReadCase& c = GetParam();
+  const SerReadCase& c = GetParam();
   SerSpec spec = c.Spec;
   spec.Observer = "Anne";
   spec.Telescope = "C8";

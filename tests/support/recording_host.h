@@ -55,19 +55,21 @@ class RecordingWriters : public FrameWriters {
   };
 
   PendingFrame Write(const WriterContext& c, const FramePlan& plan) override {
-    PendingFrame pending;
-    pending.Pic.Paths = plan.PicPaths;
-    pending.Fits.Paths = plan.FitsPaths;
     const std::lock_guard lock(mutex_);
-    for (const auto& [paths, single, layers] : {std::tuple{&plan.PicPaths, "WritePic", "WritePicLayers"},
-                                                std::tuple{&plan.FitsPaths, "WriteFits", "WriteFitsLayers"}}) {
-      if (paths->empty()) continue;
-      const bool three = paths->size() == 3;
-      written_[paths->front()] = {three ? layers : single, plan.Base + (three ? "" : plan.NumberText),
-                                  three ? plan.NumberText : "", plan.DateText, plan.TimeText,
-                                  c.Frame.CurrentFramePath, c.Frame.FrameWidth, c.Frame.CurrentFrame.Format()};
+    for (const PlannedOutput& output : plan.Outputs) {
+      if (output.Paths.empty()) continue;
+      const bool three = output.Paths.size() == 3;
+      const std::string single = "Write" + OperationName(output.Format);
+      written_[output.Paths.front()] = {three ? single + "Layers" : single,
+                                        plan.Base + (three ? "" : plan.NumberText),
+                                        three ? plan.NumberText : "",
+                                        plan.DateText,
+                                        plan.TimeText,
+                                        c.Frame.CurrentFramePath,
+                                        c.Frame.FrameWidth,
+                                        c.Frame.CurrentFrame.Format()};
     }
-    return pending;
+    return PendingFrame::For(plan);
   }
   bool Commit(PendingFiles& files, std::size_t index, CommitMode) override {
     const std::lock_guard lock(mutex_);
@@ -78,6 +80,13 @@ class RecordingWriters : public FrameWriters {
   std::vector<Call> Calls;
 
  private:
+  // "PIC" is written by WritePic, "FITS 8" and "FITS 16" by WriteFits; any other format by its name.
+  static std::string OperationName(const std::string& format) {
+    if (format == "PIC") return "Pic";
+    if (format.rfind("FITS", 0) == 0) return "Fits";
+    return format;
+  }
+
   std::mutex mutex_;
   std::map<std::string, Call> written_;  // by first path, until committed
 };

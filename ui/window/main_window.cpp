@@ -266,8 +266,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   ClearPreview();
   try {
     const ConversionOptions current = Options();
-    ScanFilm(current, frame_, runHost_);
-    ShowCurrentFrame(frame_, current.ColourMode, runHost_);
+    ScanFilm(current, frame_, runHost_)->ShowFirstFrame(frame_, current.ColourMode, runHost_);
   } catch (const Error& error) {
     startErrors.push_back(error.what());
   }
@@ -374,8 +373,7 @@ void TForm1::Button2Click() { close(); }
 void TForm1::Button3Click() {
   Guarded([this] {
     const ConversionOptions options = Options();
-    ScanFilm(options, frame_, runHost_);
-    ShowCurrentFrame(frame_, options.ColourMode, runHost_);
+    ScanFilm(options, frame_, runHost_)->ShowFirstFrame(frame_, options.ColourMode, runHost_);
   });
 }
 

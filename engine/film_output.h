@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/conversion_options.h"
+#include "engine/frame_commit.h"
+#include "formats/frame_writers.h"
+#include "formats/ser_film_file.h"
+#include "frames/frame_state.h"
+#include "platform/date_time.h"
+
+namespace vantelor {
+
+// What a film-wide output is started with, before the first frame.
+struct FilmOutputStart {
+  const ConversionOptions& Options;
+  int FrameCount;
+  FrameWriters& Writers;
+  FrameCommit& Commit;
+  const std::function<CivilTime()>& LocalClock;
+  const std::function<CivilTime()>& UtcClock;
+};
+
+// An output made of the whole film (one SER file): started before the first frame, given each frame
+// by the workers, each frame added in film order on the run's thread, finished after the last frame.
+class FilmOutput {
+ public:
+  enum class Start {
+    Write,  // the output is being written
+    None,   // nothing is written in this run: not asked for, an empty film, or an existing file kept
+    Stop,   // the answer No, or `never` on an existing file: the run converts nothing
+  };
+
+  virtual ~FilmOutput() = default;
+  virtual Start Started() const = 0;
+  virtual bool Writing() const = 0;
+  // On a worker: frame k at its place in the output. Raises nothing; an error is kept in the part.
+  virtual SerFramePart Put(int k, const FrameState& frame) = 0;
+  // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
+  // error.
+  virtual void Add(const SerFramePart& part, UnixNanos obsTime) = 0;
+  // After the last frame: puts the output under its name. False when the run must end interrupted.
+  virtual bool Finish() = 0;
+};
+
+}  // namespace vantelor

@@ -1,0 +1,62 @@
+#include "engine/output_formats.h"
+
+#include "engine/ser_output.h"
+#include "formats/fits_writer.h"
+#include "formats/output_paths.h"
+#include "formats/pic_writer.h"
+#include "frames/samples.h"
+
+namespace vantelor {
+namespace {
+
+constexpr std::int64_t kPicRowSamples = 4097;  // the samples of one PIC row
+
+// Zero stands for no limit.
+std::int64_t Stricter(std::int64_t a, std::int64_t b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  return std::min(a, b);
+}
+
+FrameOutputFormat FitsFormat(int depth) {
+  return {"FITS " + std::to_string(depth), kFitsExtension,
+          [depth](const ConversionOptions& o) { return o.FitsOutput && (o.FitsDepth == 16 ? 16 : 8) == depth; },
+          FrameLimits{0, kMaxScanLineOffset},
+          [depth](const WriterContext& context, const FramePlan& plan, const std::vector<std::string>& paths) {
+            return std::make_unique<FitsFiles>(context, plan, paths, depth);
+          }};
+}
+
+OutputFormats MakeStandard() {
+  OutputFormats formats;
+  formats.PerFrame.push_back({"PIC", kPicExtension, [](const ConversionOptions& o) { return o.PicOutput; },
+                              FrameLimits{kPicRowSamples, kMaxScanLineOffset},
+                              [](const WriterContext& context, const FramePlan& plan,
+                                 const std::vector<std::string>& paths) {
+                                return std::make_unique<PicFiles>(context, plan, paths);
+                              }});
+  formats.PerFrame.push_back(FitsFormat(8));
+  formats.PerFrame.push_back(FitsFormat(16));
+  formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; },
+                              [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); }});
+  return formats;
+}
+
+}  // namespace
+
+const OutputFormats& OutputFormats::Standard() {
+  static const OutputFormats standard = MakeStandard();
+  return standard;
+}
+
+FrameLimits OutputFormats::LimitsFor(const ConversionOptions& options) const {
+  FrameLimits limits;
+  for (const FrameOutputFormat& format : PerFrame) {
+    if (!format.Enabled(options)) continue;
+    limits.MaxRowSamples = Stricter(limits.MaxRowSamples, format.Limits.MaxRowSamples);
+    limits.MaxScanLineOffset = Stricter(limits.MaxScanLineOffset, format.Limits.MaxScanLineOffset);
+  }
+  return limits;
+}
+
+}  // namespace vantelor
