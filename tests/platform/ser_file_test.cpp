@@ -478,6 +478,13 @@ TEST(SerFuzzRegressionTest, KeptInputsReadOrAreRefused) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     auto readWhole = [&] {
+      // Salvaged, a file that opens reads whole as well.
+      const SerFile salvaged(entry.path().string(), SerDamage::Salvage);
+      SerFrame salvagedFrame;
+      for (std::int32_t k = 0; k < salvaged.FrameCount(); ++k) {
+        salvaged.ReadFrame(k, salvagedFrame);
+        (void)salvaged.FrameStamp(k);
+      }
       const SerFile file(entry.path().string());
       SerFrame frame;
       for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
