@@ -7,7 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/duration_text.h"
 #include "platform/date_time.h"
+#include "platform/errors.h"
+#include "platform/int_text.h"
 #include "settings/settings_table.h"
 
 namespace vantelor {
@@ -47,51 +50,26 @@ DateTime ParseObsTime(const std::string& text) {
   return EncodeDateTime(t);
 }
 
-// A number as the user types it: a decimal number above zero, "." or "," before the fraction; with
-// `allowRate` also "1/N". An empty text gives nothing. The message names what was expected (`unit`).
-CLI::Validator PositiveNumberText(bool allowRate, const char* unit, const std::string& name) {
+// A whole number of frames at once, from 1 to 1024.
+CLI::Validator JobsCount() {
   return CLI::Validator(
-      [allowRate, unit](std::string& text) -> std::string {
-        std::string number = text;
-        if (allowRate && number.rfind("1/", 0) == 0) number = number.substr(2);
-        if (text.empty()) return {};
-        bool digit = false, nonZero = false, separator = false, formed = !number.empty();
-        for (char c : number) {
-          if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
-            digit = true;
-            nonZero = nonZero || c != '0';
-          } else if ((c == '.' || c == ',') && !separator) {
-            separator = true;
-          } else {
-            formed = false;
-          }
-        }
-        if (formed && digit && nonZero) return {};
-        return std::string(unit) + (allowRate ? " (ou 1/N)" : "") + " : " + text;
+      [](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.size() <= 4 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) >= 1 && std::stoi(text) <= 1024) return {};
+        return "nombre entier de 1 à 1024 attendu : " + text;
       },
-      name);
+      "1..1024");
 }
 
-// A time in seconds; an interval may also be "1/N", N frames a second.
-CLI::Validator SecondsText(bool allowRate) {
-  return PositiveNumberText(allowRate, "nombre de secondes positif attendu", "SECONDES");
-}
-
-// A frame rate as typed ("30", "29,97") as the exact interval between frames: "1/30", "100/2997".
-std::string IntervalOfRate(const std::string& rate) {
-  std::string digits;
-  std::string scale = "1";
-  bool fraction = false;
-  for (char c : rate) {
-    if (c == '.' || c == ',') {
-      fraction = true;
-    } else {
-      digits += c;
-      if (fraction) scale += '0';
-    }
+// A value the run reads as it is typed raises its own message; on the command line it is a usage error.
+template <typename Read>
+void ReadFlag(const char* flag, Read read) {
+  try {
+    read();
+  } catch (const Error& e) {
+    throw CLI::ValidationError(flag, e.what());
   }
-  const std::size_t first = digits.find_first_not_of('0');
-  return scale + "/" + digits.substr(first == std::string::npos ? digits.size() - 1 : first);
 }
 
 // "A-B", "A-", "-B" or "A": frame numbers from 1, both ends included; an end left out is the film's.
@@ -108,8 +86,9 @@ void ParseFrameRange(const std::string& text, ConversionOptions& o) {
       (!from.empty() && !to.empty() && std::stoi(to) < std::stoi(from))) {
     throw CLI::ValidationError("--frames", "A-B, A- ou -B attendu (numéros d'images à partir de 1, A <= B) : " + text);
   }
-  o.FramesFromText = from;
-  o.FramesToText = to;
+  const auto frame = [](const std::string& part) { return part.empty() ? std::nullopt : std::optional<int>(std::stoi(part)); };
+  o.FirstFrame = frame(from);
+  o.LastFrame = frame(to);
 }
 
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
@@ -156,17 +135,24 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   const bool storedModeMissing = o.ColourMode < 0 || o.ColourMode > 2;
   if (storedModeMissing) o.ColourMode = ConversionOptions{}.ColourMode;
   std::string mode = ModeName(o.ColourMode);
-  std::string width = o.NumberWidth;
+  std::string width = std::to_string(o.NumberWidth);
   std::string obsTime;
   std::string overwrite = interactive ? "ask" : "never";
   int fits = o.FitsDepth;
   std::string fps;
   bool noWidth = false, noFits = false, fileTime = false;
 
-  // The options of single stored values come from the settings table, with its defaults.
+  // The options of single stored values come from the settings table, with its defaults. A duration is
+  // taken as text and read once the parse is done, by the one grammar (the list is reserved whole, so
+  // that the texts the options fill never move).
+  std::vector<std::pair<const SettingRow*, std::string>> durations;
+  durations.reserve(SettingRowsInLoadOrder().size());
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     if (row.Flag == nullptr) continue;
-    if (row.OptionFlag != nullptr) {
+    if (row.Kind == SettingKind::Duration) {
+      app.add_option(row.Flag, durations.emplace_back(&row, SettingTextOf(row, o)).second, row.Help)
+          ->capture_default_str();
+    } else if (row.OptionFlag != nullptr) {
       const std::string name = row.Flag;
       app.add_flag(name + ",!--no-" + name.substr(2), o.*row.OptionFlag,
                    std::string(row.Help) + " (" + YesNo(o.*row.OptionFlag) + ")");
@@ -179,7 +165,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
                  "numérotation, chaque image avec son heure");
   auto* widthOption = app.add_option("--width", width,
                                      "Séquence de longueur fixe : N chiffres (" +
-                                         (o.FixedWidth ? o.NumberWidth : std::string("non")) + ")");
+                                         (o.FixedWidth ? std::to_string(o.NumberWidth) : std::string("non")) + ")");
   app.add_flag("--no-width", noWidth, "Pas de longueur fixe");
   app.add_option("--mode", mode, "Couleur : mono (QuickPict N/B), mean (Moyenne RVB), rgb (Séparation RVB)")
       ->capture_default_str();
@@ -191,7 +177,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   auto* obsOption = app.add_option("--obs-time", obsTime,
                                    "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images (avec --interval : celle de la première)");
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
-  auto* fpsOption = app.add_option("--fps", fps, "Images par seconde, pour la Date-Obs saisie (--interval 1/N)");
+  auto* fpsOption = app.add_option("--fps", fps,
+                                   "Images par seconde, pour la Date-Obs saisie : décimal ou A/B (--interval "
+                                   "1/N)");
   app.add_option("--overwrite", overwrite,
                  "Fichier existant : ask (demander), all (tout remplacer), never (arrêter), skip (garder chaque "
                  "fichier existant, écrire les manquants)")
@@ -199,7 +187,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       ->capture_default_str();
   line.Jobs = ProcessorsAvailable();
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
-      ->check(CLI::Range(1, 1024))
+      ->check(JobsCount())
       ->capture_default_str();
   std::string frames;
   int every = 0;
@@ -219,10 +207,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
   app.get_option("--obs-time")->excludes("--file-time");
-  app.get_option("--exposure")->check(SecondsText(false));
-  app.get_option("--interval")->check(SecondsText(true));
-  fpsOption->check(PositiveNumberText(false, "nombre d'images par seconde positif attendu", "IMAGES/S"))
-      ->excludes("--interval");
+  fpsOption->excludes("--interval");
 
   try {
     app.parse(argc, argv);
@@ -234,9 +219,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     if (storedModeMissing && app.get_option("--mode")->count() == 0) {
       line.Notices.push_back("aucun mode de couleur n'est enregistré ; mode " + mode + " utilisé");
     }
+    for (const auto& duration : durations) {
+      if (app.get_option(duration.first->Flag)->count() == 0) continue;
+      ReadFlag(duration.first->Flag, [&] { ReadSettingText(*duration.first, duration.second, o); });
+    }
     if (widthOption->count() > 0) {
       o.FixedWidth = true;
-      o.NumberWidth = width;
+      ReadFlag("--width", [&] { o.NumberWidth = StrToInt(width); });
     }
     if (noWidth) o.FixedWidth = false;
     if (fitsOption->count() > 0) {
@@ -249,9 +238,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       o.ManualDate = o.ManualTime = ParseObsTime(obsTime);
     }
     if (fileTime) o.ManualObsTime = false;
-    if (fpsOption->count() > 0) o.IntervalText = IntervalOfRate(fps);
+    if (fpsOption->count() > 0) ReadFlag("--fps", [&] { o.Interval = IntervalOfRateText(fps); });
     if (framesOption->count() > 0) ParseFrameRange(frames, o);
-    if (everyOption->count() > 0) o.FramesStepText = std::to_string(every);
+    if (everyOption->count() > 0) o.FrameStep = every;
     line.OutputGiven = app.get_option("--output")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All

@@ -6,10 +6,9 @@
 
 #include "cli/processors.h"
 #include "engine/conversion_options.h"
+#include "engine/existing_file_gate.h"
 
 namespace vantelor {
-
-enum class OverwritePolicy { Ask, All, Never, Skip };
 
 struct CommandLine {
   ConversionOptions Options;

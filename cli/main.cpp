@@ -24,32 +24,34 @@
 namespace vantelor {
 namespace {
 
-TerminalHost::Asker AskerFor(OverwritePolicy policy) {
-  switch (policy) {
-    case OverwritePolicy::Ask: return [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); };
-    case OverwritePolicy::All: return [](const std::string&) { return OverwriteAnswer::All; };
-    case OverwritePolicy::Skip: return [](const std::string&) { return OverwriteAnswer::Skip; };
-    case OverwritePolicy::Never: break;
-  }
-  return [](const std::string&) { return OverwriteAnswer::No; };
-}
-
 std::string CurrentFolder() {
   std::error_code failed;
   const std::filesystem::path current = std::filesystem::current_path(failed);
   return failed ? "." : Utf8FromPath(current);
 }
 
-// The defaults are what the window stored; a value that cannot be read leaves the rest at their defaults.
+// The defaults are what the window stored, each value judged alone: one that cannot be read, or does
+// not read as its setting, keeps its default with a warning, and the others are taken. A stored output
+// folder that no longer exists is not taken.
 void LoadStoredDefaults(ConversionOptions& options) {
-  StoredSettings stored;
+  OptionsControls stored(options);
+  std::string outputFolder;
+  std::vector<std::string> warnings;
   try {
-    stored.PicDir = LoadSettings(stored);
+    outputFolder = LoadSettings(stored);
+  } catch (const UnreadSettings& e) {
+    outputFolder = e.OutputFolder;
+    warnings = e.Messages;
   } catch (const Error& e) {
-    std::fprintf(stderr, "vantelor-convert: attention : %s\n", ErrorText(e).c_str());
+    warnings.push_back(ErrorText(e));
   }
-  const CivilTime now = UtcNow();
-  ApplyStoredSettings(stored, options, EncodeDateTime(now));
+  warnings.insert(warnings.end(), stored.Warnings().begin(), stored.Warnings().end());
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "vantelor-convert: attention : %s\n", EscapeControls(warning).c_str());
+  }
+  if (FolderExists(outputFolder)) options.OutputFolder = outputFolder;
+  // The pickers are not stored: a stored typed time takes the present moment, as the window does.
+  options.ManualDate = options.ManualTime = EncodeDateTime(UtcNow());
 }
 
 // Status lines that could not be written (a full disk behind a redirection) fail the command: its
@@ -80,7 +82,7 @@ int Main(int argc, char** argv) {
       ConversionOptions saved = options;
       saved.FilmFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.FilmFolder)).lexically_normal());
       saved.OutputFolder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.OutputFolder)).lexically_normal());
-      SaveSettings(StoredSettingsOf(saved));
+      SaveSettings(OptionsControls(saved));
     } catch (const Error& e) {
       std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(e).c_str());
       return kExitError;
@@ -88,15 +90,15 @@ int Main(int argc, char** argv) {
   }
 
   ProgressBar bar(stderr, ConsoleShowsBar(stderr) && !line.Quiet);
-  TerminalHost host(stdout, bar, AskerFor(line.Overwrite), line.Quiet || line.DryRun);
+  // The gate asks only under `--overwrite ask`; the other policies decide without a question.
+  const auto ask = [](const std::string& path) { return AskOnTerminal(path, stdin, stderr); };
+  TerminalHost host(stdout, bar, ask, line.Quiet || line.DryRun);
   FrameState frame;
   RunControl control;
   control.Jobs = line.Jobs;
-  control.Existing = line.Overwrite == OverwritePolicy::Skip    ? ExistingOutputs::Keep
-                     : line.Overwrite == OverwritePolicy::Never ? ExistingOutputs::Refuse
-                                                                : ExistingOutputs::Ask;
+  control.Overwrite = line.Overwrite;
   FileWriters fileWriters;
-  DryRunWriters dryRunWriters(stdout, control.Existing == ExistingOutputs::Keep);
+  DryRunWriters dryRunWriters(stdout, line.Overwrite == OverwritePolicy::Skip);
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
   try {
     const RunOutcome outcome = RunConversion(options, frame, host, writers, control);

@@ -36,12 +36,12 @@ void FillTextsFromCaptureLog(const CaptureLog& log, const FilmTexts& header, Con
   Fill(options.Telescope, log.Telescope, header.Telescope);
 }
 
-void AddCaptureLogCards(const CaptureLog& log, const ConversionOptions& options, WriterSettings& settings) {
-  const bool typed = !TrimText(options.ExposureText).empty();
-  if (settings.PreciseTime && !typed && log.Exposure) settings.Exposure = log.Exposure;
+void AddCaptureLogCards(const CaptureLog& log, WriterSettings& settings) {
+  const bool given = settings.Exposure.has_value();
+  if (settings.PreciseTime && !given && log.Exposure) settings.Exposure = log.Exposure;
   CaptureLog cards = log;
-  // A typed exposure wins: with precise time its own EXPTIME card is there, without it none is written.
-  if (typed) cards.Exposure.reset();
+  // A given exposure wins: with precise time its own EXPTIME card is there, without it none is written.
+  if (given) cards.Exposure.reset();
   settings.CaptureCards = CaptureLogCards(cards, settings.PreciseTime && settings.Exposure.has_value());
 }
 

@@ -24,9 +24,9 @@ std::optional<RunCaptureLog> FindCaptureLog(const std::string& filmPath);
 // log (Observer, Camera, Scope), then from the film's own header. A typed text always wins.
 void FillTextsFromCaptureLog(const CaptureLog& log, const FilmTexts& header, ConversionOptions& options);
 
-// The log's part of the writers' settings: its exposure where none was typed (the precise time cards'
+// The log's part of the writers' settings: its exposure where none was given (the precise time cards'
 // EXPTIME and DATE-END, or a card of its own), and its cards for GAIN, FILTER and binning.
-void AddCaptureLogCards(const CaptureLog& log, const ConversionOptions& options, WriterSettings& settings);
+void AddCaptureLogCards(const CaptureLog& log, WriterSettings& settings);
 
 // The log's frame times, for a film without stamps of its own: from Start(UT) to End(UT) over the
 // log's frame count (the film's when the log has none).

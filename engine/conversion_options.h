@@ -1,14 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formats/writer_context.h"
 #include "platform/date_time.h"
 
 namespace vantelor {
 
-// Every setting a run reads, taken from the window's controls (or the command line) when it starts.
-struct ConversionOptions {
+// Every setting a run reads, built and checked at the boundary it comes from (the window's controls,
+// the flags, the store) when the run starts; below that no field is text to be parsed. The colour mode,
+// the FITS depth, the observation texts, the comment, the precise time and the exposure are the
+// writers' part (WriterSettings).
+struct ConversionOptions : WriterSettings {
+  ConversionOptions() = default;
+
   std::string FilmFolder = DefaultFilmFolder();
   // Films converted after FilmFolder's in the same run, numbered on from it (not stored).
   std::vector<std::string> MoreFilms;
@@ -17,27 +24,18 @@ struct ConversionOptions {
   bool KeepFrameName = false;
   std::string OutputPrefix = "i";
   bool FixedWidth = false;
-  std::string NumberWidth = "2";
-  int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
+  int NumberWidth = 2;  // the fixed width, read from its text once (the rule of StrToInt)
   bool PicOutput = true;
   bool FitsOutput = false;
-  int FitsDepth = 8;   // 8 or 16
-  std::string ObjectName;
-  std::string Telescope;
-  std::string Instrument = "QuickCam";
-  std::string Observer;
-  std::string Comment;
   bool ManualObsTime = false;
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
-  bool PreciseTime = false;   // observation times to the millisecond, with the FITS time cards
-  std::string ExposureText;   // exposure time in seconds, "" when not given
-  std::string IntervalText;   // frame interval of a typed time: seconds, or "1/N" for N frames a second
+  std::optional<RationalSeconds> Interval;  // frame interval of a typed time, when given
   bool SerOutput = false;     // the whole film as one SER file as well
-  // The frames converted: from, to (counted from 1, "" for the film's first and last) and the step.
-  std::string FramesFromText;
-  std::string FramesToText;
-  std::string FramesStepText;
+  // The frames converted: from, to (counted from 1; none for the film's first and last) and the step.
+  std::optional<int> FirstFrame;
+  std::optional<int> LastFrame;
+  std::optional<int> FrameStep;
   bool UseCaptureLog = true;  // the capture program's log beside the film fills what the boxes leave empty
   bool StrictSer = false;     // a SER film whose size does not fit its header is refused, not salvaged
 

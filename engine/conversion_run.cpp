@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/capture_metadata.h"
-#include "engine/duration_text.h"
 #include "engine/film_scan.h"
+#include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/frame_selection.h"
 #include "engine/obs_time.h"
@@ -18,16 +18,6 @@
 
 namespace vantelor {
 namespace {
-
-// An exposure text that is no duration raises its error here, when the run starts.
-WriterSettings WriterSettingsOf(const ConversionOptions& options, const std::optional<RunCaptureLog>& log) {
-  WriterSettings settings{options.ColourMode, options.FitsDepth, options.ObjectName,  options.Telescope,
-                          options.Instrument, options.Observer,  options.Comment,     options.PreciseTime,
-                          std::nullopt, {}};
-  if (options.PreciseTime) settings.Exposure = ParseDurationText(options.ExposureText);
-  if (log) AddCaptureLogCards(log->Log, options, settings);
-  return settings;
-}
 
 // What a worker's frame shows, kept until the run's thread passes it on in film order.
 class DeferredView : public FrameView {
@@ -52,18 +42,17 @@ struct FrameWork {
 
 class Run {
  public:
-  Run(const ConversionOptions& options, const FrameSource& source, const std::optional<RunCaptureLog>& log,
-      RunHost& host, FrameWriters& writers, const RunControl& control, std::function<CivilTime()> localClock,
-      std::function<CivilTime()> utcClock)
+  Run(const ConversionOptions& options, const FrameSource& source, RunHost& host, FrameWriters& writers,
+      const RunControl& control, std::function<CivilTime()> localClock, std::function<CivilTime()> utcClock)
       : options_(options),
         host_(host),
         writers_(writers),
-        settings_(WriterSettingsOf(options, log)),
         obsTimeRule_(options),
         localClock_(std::move(localClock)),
         utcClock_(std::move(utcClock)),
         formats_(*control.Formats),
-        commit_(host, writers, control.Existing),
+        gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
+        commit_(gate_, writers),
         source_(source),
         selection_(options, source.FrameCount()) {}
 
@@ -75,7 +64,7 @@ class Run {
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs() {
-    const FilmOutputStart start{options_, selection_.Count(), writers_, commit_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, selection_.Count(), writers_, gate_, localClock_, utcClock_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -175,7 +164,7 @@ class Run {
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
-    return WriterContext{frame, settings_, localClock_, utcClock_, plan.ObsTime};
+    return WriterContext{frame, options_, localClock_, utcClock_, plan.ObsTime};
   }
 
   // On the run's thread: the questions and commits, then the progress.
@@ -188,11 +177,11 @@ class Run {
   const ConversionOptions& options_;
   RunHost& host_;
   FrameWriters& writers_;
-  const WriterSettings settings_;
   const ObsTimeRule obsTimeRule_;
   const std::function<CivilTime()> localClock_;
   const std::function<CivilTime()> utcClock_;
   const OutputFormats& formats_;
+  ExistingFileGate gate_;
   FrameCommit commit_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
@@ -227,8 +216,11 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
     host.SetStatus("Journal de capture : " + found->Name);
     if (film == options.FilmFolder && !log) log = std::move(found);
   }
-  if (log) FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
-  Run run(runOptions, *source, log, host, writers, control, std::move(localClock), std::move(utcClock));
+  if (log) {
+    FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
+    AddCaptureLogCards(log->Log, runOptions);
+  }
+  Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(run.ProgressEnd(frameCount));
   run.StartFilmOutputs();

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
+#include "engine/existing_file_gate.h"
 #include "engine/film_kinds.h"
-#include "engine/frame_commit.h"
 #include "engine/output_formats.h"
 #include "engine/run_host.h"
 #include "formats/frame_writers.h"
@@ -24,7 +24,7 @@ struct RunControl {
   // included; with more, workers load and write frames ahead while the calling thread shows, asks and
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
-  ExistingOutputs Existing = ExistingOutputs::Ask;
+  OverwritePolicy Overwrite = OverwritePolicy::Ask;  // the existing-file gate's rule for the run
   // The outputs the run may write; the options choose among them.
   const OutputFormats* Formats = &OutputFormats::Standard();
   // The kinds of film the run reads.
@@ -32,8 +32,7 @@ struct RunControl {
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the
-// writers. Errors (a frame that cannot be loaded, a file that cannot be written, a width that is no
-// integer) propagate to the caller; the files committed before them stay, and nothing of later frames
+// writers. Errors (a frame that cannot be loaded, a file that cannot be written) propagate to the caller; the files committed before them stay, and nothing of later frames
 // is left.
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control = {}, std::function<CivilTime()> localClock = LocalNow,

@@ -12,9 +12,12 @@ namespace {
 
 // Whole seconds beyond this could not be added to a time stamp anyway (UnixNanos spans 292 years).
 constexpr std::int64_t kMaxWholeSeconds = 9'000'000'000;
-constexpr int kNanoDigits = 9;
+constexpr std::size_t kNanoDigits = 9;
 
 Error InvalidDuration(const std::string& text) { return Error("'" + text + "' n'est pas une durée valide"); }
+Error InvalidRate(const std::string& text) {
+  return Error("'" + text + "' n'est pas un nombre d'images par seconde valide");
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -40,12 +43,10 @@ std::optional<RationalSeconds> ParseFraction(std::string_view numeratorText, std
   const auto numerator = WholeNumber(TrimText(std::string(numeratorText)));
   const auto denominator = WholeNumber(TrimText(std::string(denominatorText)));
   if (!numerator || !denominator || *denominator == 0) return std::nullopt;
-  const RationalSeconds length = Reduced(*numerator, *denominator);
-  // A step finer than a nanosecond has no place in a time stamp.
-  if (length.Denominator > kNanosPerSecond) return std::nullopt;
-  return length;
+  return Reduced(*numerator, *denominator);
 }
 
+// Digits past the ninth decimal may only be zeros: anything else is finer than a nanosecond.
 std::optional<RationalSeconds> ParseDecimal(std::string_view text) {
   const std::size_t point = text.find_first_of(".,");
   const std::string_view whole = text.substr(0, point);
@@ -56,11 +57,25 @@ std::optional<RationalSeconds> ParseDecimal(std::string_view text) {
   std::int64_t nanos = 0;
   for (std::size_t i = 0; i < decimals.size(); ++i) {
     if (!IsDigit(decimals[i])) return std::nullopt;
-    if (i < kNanoDigits) nanos = nanos * 10 + (decimals[i] - '0');
+    if (i < kNanoDigits) {
+      nanos = nanos * 10 + (decimals[i] - '0');
+    } else if (decimals[i] != '0') {
+      return std::nullopt;
+    }
   }
   for (std::size_t i = decimals.size(); i < kNanoDigits; ++i) nanos *= 10;
-  if (decimals.size() > kNanoDigits && decimals[kNanoDigits] >= '5') ++nanos;
   return Reduced(*seconds * kNanosPerSecond + nanos, kNanosPerSecond);
+}
+
+// A positive length a time stamp can step by: above zero, no finer than a nanosecond.
+bool Steppable(const RationalSeconds& length) {
+  return length.Numerator > 0 && length.Denominator <= kNanosPerSecond;
+}
+
+std::optional<RationalSeconds> ParseLength(const std::string& trimmed) {
+  const std::size_t slash = trimmed.find('/');
+  const std::string_view view = trimmed;
+  return slash == std::string::npos ? ParseDecimal(view) : ParseFraction(view.substr(0, slash), view.substr(slash + 1));
 }
 
 }  // namespace
@@ -68,13 +83,26 @@ std::optional<RationalSeconds> ParseDecimal(std::string_view text) {
 std::optional<RationalSeconds> ParseDurationText(const std::string& text) {
   const std::string trimmed = TrimText(text);
   if (trimmed.empty()) return std::nullopt;
-  const std::size_t slash = trimmed.find('/');
-  const std::string_view view = trimmed;
-  const std::optional<RationalSeconds> length = slash == std::string::npos
-                                                    ? ParseDecimal(view)
-                                                    : ParseFraction(view.substr(0, slash), view.substr(slash + 1));
-  if (!length) throw InvalidDuration(text);
+  const std::optional<RationalSeconds> length = ParseLength(trimmed);
+  if (!length || !Steppable(*length)) throw InvalidDuration(text);
   return length;
+}
+
+RationalSeconds IntervalOfRateText(const std::string& text) {
+  const std::optional<RationalSeconds> rate = ParseLength(TrimText(text));
+  if (!rate || rate->Numerator <= 0) throw InvalidRate(text);
+  const RationalSeconds interval{rate->Denominator, rate->Numerator};
+  if (!Steppable(interval) || interval.Numerator / interval.Denominator > kMaxWholeSeconds) throw InvalidRate(text);
+  return interval;
+}
+
+std::string DurationText(const RationalSeconds& length) {
+  if (kNanosPerSecond % length.Denominator == 0) {
+    std::string text = DecimalSecondsText(length);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+  }
+  return std::to_string(length.Numerator) + "/" + std::to_string(length.Denominator);
 }
 
 }  // namespace vantelor

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/conversion_options.h"
-#include "engine/frame_commit.h"
+#include "engine/existing_file_gate.h"
 #include "formats/frame_writers.h"
 #include "formats/ser_film_file.h"
 #include "frames/frame_state.h"
@@ -16,7 +16,7 @@ struct FilmOutputStart {
   const ConversionOptions& Options;
   int FrameCount;
   FrameWriters& Writers;
-  FrameCommit& Commit;
+  ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;
   const std::function<CivilTime()>& UtcClock;
 };

@@ -1,52 +1,45 @@
 #include "engine/frame_commit.h"
 
-#include "engine/frame_planning.h"
+#include <vector>
 
 namespace vantelor {
 
 bool FrameCommit::Commit(PendingFrame& frame) {
   if (frame.Error) std::rethrow_exception(frame.Error);
+  bool skipFrame = false;
   for (PendingFiles& files : frame.Outputs) {
     if (files.Paths.empty()) continue;
-    switch (Decide(files.Paths.front())) {
-      case OverwriteDecision::StopRun: return false;
-      case OverwriteDecision::SkipFrame: return true;
-      case OverwriteDecision::Write:
-        if (!CommitFiles(files)) return false;
-        break;
-    }
+    if (!CommitFiles(files, skipFrame)) return false;
+    if (skipFrame) return true;
   }
   return true;
 }
 
-// Only the first file of a format is looked at; the others of a layer set follow its answer.
-OverwriteDecision FrameCommit::Decide(const std::string& path) {
-  if (!writers_.AsksBeforeReplacing() || existing_ == ExistingOutputs::Keep) return OverwriteDecision::Write;
-  if (existing_ == ExistingOutputs::Refuse) {
-    return OutputExists(path) ? OverwriteDecision::StopRun : OverwriteDecision::Write;
+bool FrameCommit::CommitFiles(PendingFiles& files, bool& skipFrame) {
+  // The first file is decided, the others of a layer set follow it.
+  std::vector<GateDecision> decisions;
+  decisions.reserve(files.Paths.size());
+  for (const std::string& path : files.Paths) {
+    decisions.push_back(decisions.empty() ? gate_.Decide(path) : gate_.DecideFollower(path, decisions.front()));
   }
-  return question_.ConfirmOverwrite(path);
-}
-
-// Where a file must not be replaced, the rename itself refuses: another run may write the same name.
-CommitMode FrameCommit::ModeOfCommit() const {
-  return writers_.AsksBeforeReplacing() && existing_ != ExistingOutputs::Ask ? CommitMode::NoReplace
-                                                                               : CommitMode::Replace;
-}
-
-bool FrameCommit::CommitFiles(PendingFiles& files) {
-  const bool asks = writers_.AsksBeforeReplacing();
-  const bool keep = asks && existing_ == ExistingOutputs::Keep;
+  switch (decisions.front()) {
+    case GateDecision::Stop: return false;
+    case GateDecision::SkipFrame: skipFrame = true; return true;
+    default: break;
+  }
   if (files.Error) {
     // Files that are kept need no writing, so an error in writing them does not count.
-    bool allKept = keep;
-    for (const std::string& path : files.Paths) allKept = allKept && OutputExists(path);
+    bool allKept = true;
+    for (const GateDecision decision : decisions) allKept = allKept && decision == GateDecision::SkipFile;
     if (!allKept) std::rethrow_exception(files.Error);
     return true;
   }
-  const CommitMode mode = ModeOfCommit();
   for (std::size_t i = 0; i < files.Paths.size(); ++i) {
-    if (!writers_.Commit(files, i, mode) && !keep) return false;
+    if (decisions[i] == GateDecision::SkipFile) continue;
+    if (!writers_.Commit(files, i, ExistingFileGate::CommitOf(decisions[i])) &&
+        gate_.OnNameTaken() == GateDecision::Stop) {
+      return false;
+    }
   }
   return true;
 }

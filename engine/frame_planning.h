@@ -16,8 +16,7 @@ bool OutputExists(const std::string& path);
 
 // The plan of one frame: one entry per format of `formats` that the options choose, with its output
 // paths for the colour mode, and the observation texts, from the frame's recording time by the run's
-// rule. `runIndex` counts the frames from 1. Throws ConvertError when FixedWidth is set and NumberWidth
-// is no integer.
+// rule. `runIndex` counts the frames from 1.
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
                     int runIndex, UnixNanos recordedTime,
                     const OutputFormats& formats = OutputFormats::Standard());

@@ -11,14 +11,14 @@ namespace vantelor {
 // in a run over the whole film.
 class FrameSelection {
  public:
-  // From the options' texts ("" for the film's first frame, its last, and a step of 1). A text that is
-  // no integer raises ConvertError; a first frame or step below 1 the range error.
+  // From the options (none for the film's first frame, its last, and a step of 1). A first frame or
+  // step below 1, or a last one below 0, raises the range error.
   FrameSelection(const ConversionOptions& options, int frameCount);
 
   // How many frames are converted, and the film's index (from 0) of the j-th of them.
   int Count() const { return count_; }
   int FilmIndex(int j) const { return first_ + j * step_; }
-  // Whether every text is empty: the whole film, as the scan counted it.
+  // Whether nothing was chosen: the whole film, as the scan counted it.
   bool IsWholeFilm() const { return whole_; }
 
  private:

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/duration_text.h"
 #include "platform/errors.h"
 
 namespace vantelor {
@@ -12,7 +11,7 @@ ObsTimeRule::ObsTimeRule(const ConversionOptions& options) : typed_(options.Manu
   // The whole days of the date picker and the time of day of the time picker, both in UT.
   typedTime_ = UnixNanosFromDateTime(std::trunc(options.ManualDate) +
                                      (options.ManualTime - std::trunc(options.ManualTime)));
-  if (const auto interval = ParseDurationText(options.IntervalText)) interval_ = *interval;
+  if (options.Interval) interval_ = *options.Interval;
 }
 
 UnixNanos ObsTimeRule::ObsTime(std::int64_t index, UnixNanos fileTime) const {

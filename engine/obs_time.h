@@ -18,7 +18,6 @@ struct ObsTexts {
 // date and time, frame k of the run (from 0) at the typed time plus k times the interval.
 class ObsTimeRule {
  public:
-  // An interval text that is no duration raises its error here; it is read only for a typed time.
   explicit ObsTimeRule(const ConversionOptions& options);
 
   // The observation moment in UT of frame `index` of the run, whose file was last written at `fileTime`.

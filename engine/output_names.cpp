@@ -30,7 +30,7 @@ OutputName NameOutputs(const std::string& frameFileName, const ConversionOptions
     number = *value;
   }
   std::string numberText = std::to_string(number);
-  if (options.FixedWidth) numberText = PadWithZeros(numberText, StrToInt(options.NumberWidth));
+  if (options.FixedWidth) numberText = PadWithZeros(numberText, options.NumberWidth);
   return {TrimText(options.OutputPrefix), numberText};
 }
 

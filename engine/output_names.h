@@ -13,8 +13,7 @@ struct OutputName {
 };
 
 // The name part and number text of a frame's outputs. The frame number is read from the name after the
-// trimmed input prefix; a name without a number (or with 2147483647) takes `runIndex`. Throws
-// ConvertError when FixedWidth is set and NumberWidth is no integer.
+// trimmed input prefix; a name without a number (or with 2147483647) takes `runIndex`.
 OutputName NameOutputs(const std::string& frameFileName, const ConversionOptions& options, int runIndex);
 
 }  // namespace vantelor

@@ -10,7 +10,7 @@ enum class OverwriteAnswer {
   Yes,
   No,
   All,
-  Skip,  // keep the existing files of this frame and go on with the next (the command line's choice)
+  Skip,  // keep the existing files of this frame and go on with the next (the gate: SkipFrame)
 };
 
 // Everything a window does for a run: the status box, the progress bar, the preview, the message

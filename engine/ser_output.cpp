@@ -67,9 +67,9 @@ SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime) {
 }
 
 RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers,
-                           FrameCommit& commit, const std::function<CivilTime()>& localClock,
+                           ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
                            const std::function<CivilTime()>& utcClock)
-    : precise_(options.PreciseTime), mode_(commit.ModeOfCommit()) {
+    : precise_(options.PreciseTime), gate_(&gate) {
   const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
@@ -80,14 +80,15 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, Fra
                   [&](const std::string& film) { return SamePathText(path, film); })) {
     throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
   }
-  // `skip` keeps an existing SER file whole rather than write one that would not replace it.
-  if (commit.Asks() && commit.Existing() == ExistingOutputs::Keep && OutputExists(path)) return;
-  switch (commit.Decide(path)) {
-    case OverwriteDecision::StopRun: start_ = Start::Stop; return;
-    case OverwriteDecision::SkipFrame: return;
-    case OverwriteDecision::Write: break;
+  // The SER file is one output of one file: kept whole, or written.
+  decision_ = gate.Decide(path);
+  switch (decision_) {
+    case GateDecision::Stop: start_ = Start::Stop; return;
+    case GateDecision::SkipFile:
+    case GateDecision::SkipFrame: return;
+    case GateDecision::Replace:
+    case GateDecision::WriteNew: break;
   }
-  keptCountsAsStop_ = commit.Existing() == ExistingOutputs::Refuse;
   SerWriterSettings settings;
   settings.Observer = options.Observer;
   settings.Instrument = options.Instrument;
@@ -99,9 +100,9 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, Fra
 
 bool RunSerOutput::Finish() {
   if (!file_) return true;
-  const bool committed = file_->Commit(mode_);
+  const bool committed = file_->Commit(ExistingFileGate::CommitOf(decision_));
   file_.reset();
-  return committed || !keptCountsAsStop_;
+  return committed || gate_->OnNameTaken() != GateDecision::Stop;
 }
 
 }  // namespace vantelor

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/conversion_options.h"
+#include "engine/existing_file_gate.h"
 #include "engine/film_output.h"
-#include "engine/frame_commit.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
 
@@ -27,13 +27,13 @@ SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
 class RunSerOutput : public FilmOutput {
  public:
 
-  // Decides about an existing SER file through the run's overwrite rule and creates the temporary.
-  // With `skip` an existing SER file is kept and none is written; with `never` the run stops. Throws
-  // SerError when the SER file would be the film itself.
-  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, FrameCommit& commit,
+  // Asks the run's gate about the SER file and creates the temporary. With `skip` an existing SER file
+  // is kept and none is written; with `never` the run stops. Throws SerError when the SER file would be
+  // the film itself.
+  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, ExistingFileGate& gate,
                const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
   explicit RunSerOutput(const FilmOutputStart& start)
-      : RunSerOutput(start.Options, start.FrameCount, start.Writers, start.Commit, start.LocalClock, start.UtcClock) {}
+      : RunSerOutput(start.Options, start.FrameCount, start.Writers, start.Gate, start.LocalClock, start.UtcClock) {}
 
   Start Started() const override { return start_; }
   bool Writing() const override { return file_ != nullptr; }
@@ -50,8 +50,8 @@ class RunSerOutput : public FilmOutput {
  private:
   Start start_ = Start::None;
   bool precise_ = false;
-  CommitMode mode_ = CommitMode::Replace;
-  bool keptCountsAsStop_ = false;
+  GateDecision decision_ = GateDecision::Replace;
+  const ExistingFileGate* gate_ = nullptr;
   std::unique_ptr<SerFilmFile> file_;
 };
 

@@ -11,9 +11,10 @@
 
 namespace vantelor {
 
-// The settings a writer reads, taken from the conversion options when the run starts.
+// The part of the run settings that the writers read. The run settings extend it, so a run hands its
+// own settings to the writers, not a copy.
 struct WriterSettings {
-  int ColourMode = 1;
+  int ColourMode = 1;  // 0 "QuickPict N/B", 1 "Moyenne RVB", 2 "Séparation RVB", -1 none
   int FitsDepth = 8;  // 8 or 16
   std::string ObjectName;
   std::string Telescope;

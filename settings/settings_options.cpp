@@ -1,14 +1,22 @@
 #include "settings/settings_options.h"
 
-#include "platform/dir_search.h"
+#include "platform/errors.h"
 
 namespace vantelor {
 
-void OptionsFromControls(const SettingsControls& c, ConversionOptions& o) {
+std::vector<std::string> OptionsFromControls(const SettingsControls& c, ConversionOptions& o) {
+  std::vector<std::string> problems;
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     switch (row.Kind) {
       case SettingKind::Text:
-        o.*row.OptionText = c.Text(row.TextId);
+      case SettingKind::Width:
+      case SettingKind::Duration:
+      case SettingKind::Frame:
+        try {
+          ReadSettingText(row, c.Text(row.TextId), o);
+        } catch (const Error& e) {
+          problems.push_back(e.what());
+        }
         break;
       case SettingKind::Box:
         o.*row.OptionFlag = c.Checked(row.BoxId);
@@ -25,20 +33,25 @@ void OptionsFromControls(const SettingsControls& c, ConversionOptions& o) {
         break;
     }
   }
+  return problems;
 }
 
-void ApplyStoredSettings(const StoredSettings& s, ConversionOptions& o, DateTime now) {
-  const std::string outputFolder = o.OutputFolder;
-  OptionsFromControls(s, o);
-  if (!FolderExists(s.PicDir)) o.OutputFolder = outputFolder;
-  o.ManualDate = o.ManualTime = now;
+void CheckRunSettings(const SettingsControls& c) {
+  ConversionOptions scratch;
+  const auto check = [&](SettingText which) { ReadSettingText(SettingRowOf(which), c.Text(which), scratch); };
+  if (c.Checked(SettingBox::Suffixe2) && !c.Checked(SettingBox::NomFixe)) check(SettingText::Longueur2);
+  if (c.Checked(SettingBox::HeurePrecise)) check(SettingText::Pose);
+  if (c.Checked(SettingBox::DateObs)) check(SettingText::Intervalle);
 }
 
 void ControlsFromOptions(const ConversionOptions& o, SettingsControls& c) {
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     switch (row.Kind) {
       case SettingKind::Text:
-        c.SetText(row.TextId, o.*row.OptionText);
+      case SettingKind::Width:
+      case SettingKind::Duration:
+      case SettingKind::Frame:
+        c.SetText(row.TextId, SettingTextOf(row, o));
         break;
       case SettingKind::Box:
         c.SetChecked(row.BoxId, o.*row.OptionFlag);
@@ -55,11 +68,32 @@ void ControlsFromOptions(const ConversionOptions& o, SettingsControls& c) {
   }
 }
 
-StoredSettings StoredSettingsOf(const ConversionOptions& o) {
-  StoredSettings s;
-  ControlsFromOptions(o, s);
-  s.PicDir = o.OutputFolder;
-  return s;
+std::string OptionsControls::Text(SettingText which) const { return SettingTextOf(SettingRowOf(which), options_); }
+
+void OptionsControls::SetText(SettingText which, const std::string& text) {
+  const SettingRow& row = SettingRowOf(which);
+  try {
+    ReadSettingText(row, text, options_);
+  } catch (const Error& e) {
+    warnings_.push_back("valeur enregistrée « " + std::string(row.Name) + " » ignorée : " + e.what());
+  }
+}
+
+// The depth is the first button's alone, as the window reads it; the second button is its complement
+// except where both are unchecked, which reads as 16 bits.
+bool OptionsControls::Checked(SettingBox which) const {
+  const SettingRow& row = SettingRowOf(which);
+  if (row.Kind == SettingKind::Depth) return options_.FitsDepth == row.Depth;
+  return options_.*row.OptionFlag;
+}
+
+void OptionsControls::SetChecked(SettingBox which, bool checked) {
+  const SettingRow& row = SettingRowOf(which);
+  if (row.Kind == SettingKind::Depth) {
+    if (row.Depth == 8) options_.FitsDepth = checked ? 8 : 16;
+    return;
+  }
+  options_.*row.OptionFlag = checked;
 }
 
 }  // namespace vantelor

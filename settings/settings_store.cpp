@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/registry.h"
-#include "settings/settings_options.h"
 
 namespace vantelor {
 namespace {
@@ -23,39 +22,62 @@ void ApplyDepth(SettingsControls& controls, SettingBox box, bool value) {
   }
 }
 
+// Puts one stored value into its control.
+void LoadValue(Registry& registry, const SettingRow& row, SettingsControls& controls, std::string& picDir) {
+  switch (row.Kind) {
+    case SettingKind::Text:
+    case SettingKind::Width:
+    case SettingKind::Duration:
+    case SettingKind::Frame:
+      controls.SetText(row.TextId, registry.ReadString(row.Name));
+      break;
+    case SettingKind::Folder:
+      picDir = registry.ReadString(row.Name);
+      break;
+    case SettingKind::Box: {
+      const bool checked = registry.ReadBool(row.Name);
+      if (checked != controls.Checked(row.BoxId)) {
+        controls.SetChecked(row.BoxId, checked);
+        controls.RunClickRule(row.BoxId);
+      }
+      break;
+    }
+    case SettingKind::Depth:
+      ApplyDepth(controls, row.BoxId, registry.ReadBool(row.Name));
+      break;
+    case SettingKind::Colour:
+      // The radio group has three items: it takes anything below as none and above as the last.
+      controls.SetColourIndex(std::clamp(registry.ReadInteger(row.Name), -1, 2));
+      break;
+  }
+}
+
 }  // namespace
+
+UnreadSettings::UnreadSettings(const std::vector<std::string>& messages, std::string outputFolder)
+    : RegistryError([&] {
+        std::string text;
+        for (const std::string& message : messages) text += (text.empty() ? "" : "\n") + message;
+        return text;
+      }()),
+      Messages(messages),
+      OutputFolder(std::move(outputFolder)) {}
 
 std::string LoadSettings(SettingsControls& controls) {
   Registry registry;
   if (!registry.OpenKey(kSettingsKey, false)) return "";
   std::string picDir;
+  std::vector<std::string> unread;
   for (const SettingRow& row : SettingRowsInLoadOrder()) {
     if (!registry.ValueExists(row.Name)) continue;
-    switch (row.Kind) {
-      case SettingKind::Text:
-        controls.SetText(row.TextId, registry.ReadString(row.Name));
-        break;
-      case SettingKind::Folder:
-        picDir = registry.ReadString(row.Name);
-        break;
-      case SettingKind::Box: {
-        const bool checked = registry.ReadBool(row.Name);
-        if (checked != controls.Checked(row.BoxId)) {
-          controls.SetChecked(row.BoxId, checked);
-          controls.RunClickRule(row.BoxId);
-        }
-        break;
-      }
-      case SettingKind::Depth:
-        ApplyDepth(controls, row.BoxId, registry.ReadBool(row.Name));
-        break;
-      case SettingKind::Colour:
-        // The radio group has three items: it takes anything below as none and above as the last.
-        controls.SetColourIndex(std::clamp(registry.ReadInteger(row.Name), -1, 2));
-        break;
+    try {
+      LoadValue(registry, row, controls, picDir);
+    } catch (const RegistryError& e) {
+      unread.push_back(e.what());
     }
   }
   registry.CloseKey();
+  if (!unread.empty()) throw UnreadSettings(unread, picDir);
   return picDir;
 }
 
@@ -66,6 +88,9 @@ void SaveSettings(const SettingsControls& controls) {
   for (const SettingRow* row : SettingRowsInSaveOrder()) {
     switch (row->Kind) {
       case SettingKind::Text:
+      case SettingKind::Width:
+      case SettingKind::Duration:
+      case SettingKind::Frame:
         registry.WriteString(row->Name, controls.Text(row->TextId));
         break;
       case SettingKind::Folder:
@@ -82,22 +107,5 @@ void SaveSettings(const SettingsControls& controls) {
   }
   registry.CloseKey();
 }
-
-// The design-time values are the conversion's defaults; no folder is selected yet.
-StoredSettings::StoredSettings() {
-  ControlsFromOptions(ConversionOptions{}, *this);
-}
-
-std::string StoredSettings::DefaultFilmDir() { return ConversionOptions::DefaultFilmFolder(); }
-
-std::string StoredSettings::Text(SettingText which) const { return this->*SettingRowOf(which).StoredText; }
-
-void StoredSettings::SetText(SettingText which, const std::string& text) {
-  this->*SettingRowOf(which).StoredText = text;
-}
-
-bool StoredSettings::Checked(SettingBox which) const { return this->*SettingRowOf(which).StoredBox; }
-
-void StoredSettings::SetChecked(SettingBox which, bool checked) { this->*SettingRowOf(which).StoredBox = checked; }
 
 }  // namespace vantelor

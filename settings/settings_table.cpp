@@ -3,70 +3,79 @@
 #include <algorithm>
 #include <array>
 
-#include "settings/settings_store.h"
+#include "engine/duration_text.h"
+#include "platform/errors.h"
+#include "platform/int_text.h"
+#include "platform/text.h"
 
 namespace vantelor {
 namespace {
 
-using S = StoredSettings;
 using O = ConversionOptions;
-
-constexpr SettingRow Text(const char* name, int savePlace, const char* control, SettingText id,
-                          std::string S::*stored, std::string O::*option, const char* flag, const char* help) {
-  return {name, SettingKind::Text, savePlace, control, id, {}, stored, nullptr, option, nullptr, 0, flag, help};
-}
-
-constexpr SettingRow Box(const char* name, int savePlace, const char* control, SettingBox id, bool S::*stored,
-                         bool O::*option, const char* flag = nullptr, const char* help = nullptr) {
-  return {name, SettingKind::Box, savePlace, control, {}, id, nullptr, stored, nullptr, option, 0, flag, help};
-}
-
-constexpr SettingRow Depth(const char* name, int savePlace, const char* control, SettingBox id, bool S::*stored,
-                           int depth) {
-  return {name, SettingKind::Depth, savePlace, control, {}, id, nullptr, stored, nullptr, nullptr, depth};
-}
 
 // In the order of loading: the window's rules run in this order as the values change its controls.
 // New values go at the end of both orders, so that older stores load as they did.
 constexpr SettingRow kRows[] = {
-    Text("FilmDir", 1, "DirectoryEdit1Edit", SettingText::FilmDir, &S::FilmDir, &O::FilmFolder, "FILM_FOLDER",
-         "Répertoire du film, ou fichier SER"),
-    Text("Comment", 2, "Edit3", SettingText::Comment, &S::Comment, &O::Comment, "--comment", "Commentaire"),
-    Box("FormatPIC", 3, "CheckBox1", SettingBox::FormatPIC, &S::FormatPIC, &O::PicOutput, "--pic", "Format PIC"),
-    Box("FormatFITS", 4, "CheckBox2", SettingBox::FormatFITS, &S::FormatFITS, &O::FitsOutput),
-    Depth("FormatFITS8", 5, "RadioButton1", SettingBox::FormatFITS8, &S::FormatFITS8, 8),
-    Depth("FormatFITS16", 6, "RadioButton2", SettingBox::FormatFITS16, &S::FormatFITS16, 16),
-    Text("Object", 8, "Edit4", SettingText::Object, &S::Object, &O::ObjectName, "--object", "Objet"),
-    Text("Telescop", 9, "Edit5", SettingText::Telescop, &S::Telescop, &O::Telescope, "--telescope", "Télescope"),
-    Text("Instrume", 10, "Edit6", SettingText::Instrume, &S::Instrume, &O::Instrument, "--instrument",
-         "Instrument"),
-    Text("Observer", 11, "Edit7", SettingText::Observer, &S::Observer, &O::Observer, "--observer", "Observateur"),
-    {"PICdir", SettingKind::Folder, 0, "DirectoryListBox1", {}, {}, &S::PicDir, nullptr, &O::OutputFolder, nullptr,
-     0, "-o,--output", "Répertoire de sortie"},
-    {"Couleur", SettingKind::Colour, 7, "RadioGroup1"},
-    Box("Suffixe2", 14, "CheckBox4", SettingBox::Suffixe2, &S::Suffixe2, &O::FixedWidth),
-    Text("Prefixe1", 12, "Edit9", SettingText::Prefixe1, &S::Prefixe1, &O::InputPrefix, "--input-prefix",
-         "Préfixe d'entrée"),
-    Text("Prefixe2", 13, "Edit8", SettingText::Prefixe2, &S::Prefixe2, &O::OutputPrefix, "--output-prefix",
-         "Préfixe de sortie"),
-    Text("Longueur2", 15, "Edit11", SettingText::Longueur2, &S::Longueur2, &O::NumberWidth, nullptr, nullptr),
-    Box("Date-Obs", 16, "CheckBox5", SettingBox::DateObs, &S::DateObs, &O::ManualObsTime),
-    Box("NomFixe", 17, "CheckBox3", SettingBox::NomFixe, &S::NomFixe, &O::KeepFrameName, "--keep-name",
-        "Conserver le nom de l'image"),
-    Box("HeurePrecise", 18, "CheckBox6", SettingBox::HeurePrecise, &S::HeurePrecise, &O::PreciseTime,
-        "--precise-time",
-        "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT des "
-        "fichiers FITS"),
-    Text("Pose", 19, "Edit12", SettingText::Pose, &S::Pose, &O::ExposureText, "--exposure",
-         "Pose de chaque image, en secondes (cartes EXPTIME et DATE-END, avec l'horodatage précis)"),
-    Text("Intervalle", 20, "Edit13", SettingText::Intervalle, &S::Intervalle, &O::IntervalText, "--interval",
-         "Intervalle entre deux images, en secondes, pour la Date-Obs saisie (1/N : N images par seconde)"),
-    Box("FormatSER", 21, "CheckBox7", SettingBox::FormatSER, &S::FormatSER, &O::SerOutput, "--ser",
-        "Format SER : tout le film dans un seul fichier"),
+    {.Name = "FilmDir", .Kind = SettingKind::Text, .SavePlace = 1, .Control = "DirectoryEdit1Edit",
+     .TextId = SettingText::FilmDir, .OptionText = &O::FilmFolder, .Flag = "FILM_FOLDER",
+     .Help = "Répertoire du film, ou fichier SER"},
+    {.Name = "Comment", .Kind = SettingKind::Text, .SavePlace = 2, .Control = "Edit3", .TextId = SettingText::Comment,
+     .OptionText = &O::Comment, .Flag = "--comment", .Help = "Commentaire"},
+    {.Name = "FormatPIC", .Kind = SettingKind::Box, .SavePlace = 3, .Control = "CheckBox1",
+     .BoxId = SettingBox::FormatPIC, .OptionFlag = &O::PicOutput, .Flag = "--pic", .Help = "Format PIC"},
+    {.Name = "FormatFITS", .Kind = SettingKind::Box, .SavePlace = 4, .Control = "CheckBox2",
+     .BoxId = SettingBox::FormatFITS, .OptionFlag = &O::FitsOutput},
+    {.Name = "FormatFITS8", .Kind = SettingKind::Depth, .SavePlace = 5, .Control = "RadioButton1",
+     .BoxId = SettingBox::FormatFITS8, .Depth = 8},
+    {.Name = "FormatFITS16", .Kind = SettingKind::Depth, .SavePlace = 6, .Control = "RadioButton2",
+     .BoxId = SettingBox::FormatFITS16, .Depth = 16},
+    {.Name = "Object", .Kind = SettingKind::Text, .SavePlace = 8, .Control = "Edit4", .TextId = SettingText::Object,
+     .OptionText = &O::ObjectName, .Flag = "--object", .Help = "Objet"},
+    {.Name = "Telescop", .Kind = SettingKind::Text, .SavePlace = 9, .Control = "Edit5",
+     .TextId = SettingText::Telescop, .OptionText = &O::Telescope, .Flag = "--telescope", .Help = "Télescope"},
+    {.Name = "Instrume", .Kind = SettingKind::Text, .SavePlace = 10, .Control = "Edit6",
+     .TextId = SettingText::Instrume, .OptionText = &O::Instrument, .Flag = "--instrument", .Help = "Instrument"},
+    {.Name = "Observer", .Kind = SettingKind::Text, .SavePlace = 11, .Control = "Edit7",
+     .TextId = SettingText::Observer, .OptionText = &O::Observer, .Flag = "--observer", .Help = "Observateur"},
+    {.Name = "PICdir", .Kind = SettingKind::Folder, .SavePlace = 0, .Control = "DirectoryListBox1",
+     .OptionText = &O::OutputFolder, .Flag = "-o,--output", .Help = "Répertoire de sortie"},
+    {.Name = "Couleur", .Kind = SettingKind::Colour, .SavePlace = 7, .Control = "RadioGroup1"},
+    {.Name = "Suffixe2", .Kind = SettingKind::Box, .SavePlace = 14, .Control = "CheckBox4",
+     .BoxId = SettingBox::Suffixe2, .OptionFlag = &O::FixedWidth},
+    {.Name = "Prefixe1", .Kind = SettingKind::Text, .SavePlace = 12, .Control = "Edit9",
+     .TextId = SettingText::Prefixe1, .OptionText = &O::InputPrefix, .Flag = "--input-prefix",
+     .Help = "Préfixe d'entrée"},
+    {.Name = "Prefixe2", .Kind = SettingKind::Text, .SavePlace = 13, .Control = "Edit8",
+     .TextId = SettingText::Prefixe2, .OptionText = &O::OutputPrefix, .Flag = "--output-prefix",
+     .Help = "Préfixe de sortie"},
+    {.Name = "Longueur2", .Kind = SettingKind::Width, .SavePlace = 15, .Control = "Edit11",
+     .TextId = SettingText::Longueur2},
+    {.Name = "Date-Obs", .Kind = SettingKind::Box, .SavePlace = 16, .Control = "CheckBox5",
+     .BoxId = SettingBox::DateObs, .OptionFlag = &O::ManualObsTime},
+    {.Name = "NomFixe", .Kind = SettingKind::Box, .SavePlace = 17, .Control = "CheckBox3",
+     .BoxId = SettingBox::NomFixe, .OptionFlag = &O::KeepFrameName, .Flag = "--keep-name",
+     .Help = "Conserver le nom de l'image"},
+    {.Name = "HeurePrecise", .Kind = SettingKind::Box, .SavePlace = 18, .Control = "CheckBox6",
+     .BoxId = SettingBox::HeurePrecise, .OptionFlag = &O::PreciseTime, .Flag = "--precise-time",
+     .Help = "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT des "
+             "fichiers FITS"},
+    {.Name = "Pose", .Kind = SettingKind::Duration, .SavePlace = 19, .Control = "Edit12", .TextId = SettingText::Pose,
+     .OptionDuration = &O::Exposure, .Flag = "--exposure",
+     .Help = "Pose de chaque image, en secondes (cartes EXPTIME et DATE-END, avec l'horodatage précis)"},
+    {.Name = "Intervalle", .Kind = SettingKind::Duration, .SavePlace = 20, .Control = "Edit13",
+     .TextId = SettingText::Intervalle, .OptionDuration = &O::Interval, .Flag = "--interval",
+     .Help = "Intervalle entre deux images, en secondes, pour la Date-Obs saisie (décimal, ou A/B : 1/N pour N "
+             "images par seconde)"},
+    {.Name = "FormatSER", .Kind = SettingKind::Box, .SavePlace = 21, .Control = "CheckBox7",
+     .BoxId = SettingBox::FormatSER, .OptionFlag = &O::SerOutput, .Flag = "--ser",
+     .Help = "Format SER : tout le film dans un seul fichier"},
     // The frames converted; the batch command's --frames and --every make them of one option each.
-    Text("ImageDe", 22, "Edit14", SettingText::ImageDe, &S::ImageDe, &O::FramesFromText, nullptr, nullptr),
-    Text("ImageA", 23, "Edit15", SettingText::ImageA, &S::ImageA, &O::FramesToText, nullptr, nullptr),
-    Text("ImagePas", 24, "Edit16", SettingText::ImagePas, &S::ImagePas, &O::FramesStepText, nullptr, nullptr),
+    {.Name = "ImageDe", .Kind = SettingKind::Frame, .SavePlace = 22, .Control = "Edit14",
+     .TextId = SettingText::ImageDe, .OptionFrame = &O::FirstFrame},
+    {.Name = "ImageA", .Kind = SettingKind::Frame, .SavePlace = 23, .Control = "Edit15",
+     .TextId = SettingText::ImageA, .OptionFrame = &O::LastFrame},
+    {.Name = "ImagePas", .Kind = SettingKind::Frame, .SavePlace = 24, .Control = "Edit16",
+     .TextId = SettingText::ImagePas, .OptionFrame = &O::FrameStep},
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);
@@ -96,8 +105,11 @@ std::span<const SettingRow> SettingRowsInLoadOrder() { return kRows; }
 std::span<const SettingRow* const> SettingRowsInSaveOrder() { return kSaveOrder; }
 
 const SettingRow& SettingRowOf(SettingText which) {
-  const auto* row = std::find_if(std::begin(kRows), std::end(kRows),
-                                 [&](const SettingRow& r) { return r.Kind == SettingKind::Text && r.TextId == which; });
+  const auto* row = std::find_if(std::begin(kRows), std::end(kRows), [&](const SettingRow& r) {
+    return (r.Kind == SettingKind::Text || r.Kind == SettingKind::Width || r.Kind == SettingKind::Duration ||
+            r.Kind == SettingKind::Frame) &&
+           r.TextId == which;
+  });
   return *row;
 }
 
@@ -106,6 +118,37 @@ const SettingRow& SettingRowOf(SettingBox which) {
     return (r.Kind == SettingKind::Box || r.Kind == SettingKind::Depth) && r.BoxId == which;
   });
   return *row;
+}
+
+void ReadSettingText(const SettingRow& row, const std::string& text, ConversionOptions& options) {
+  switch (row.Kind) {
+    case SettingKind::Width: options.NumberWidth = StrToInt(text); break;
+    case SettingKind::Duration: options.*row.OptionDuration = ParseDurationText(text); break;
+    case SettingKind::Frame: {
+      const std::string number = TrimText(text);
+      std::optional<int> frame;
+      if (!number.empty()) frame = StrToInt(number);
+      if (frame && *frame < 1) throw RangeError();
+      options.*row.OptionFrame = frame;
+      break;
+    }
+    default: options.*row.OptionText = text; break;
+  }
+}
+
+std::string SettingTextOf(const SettingRow& row, const ConversionOptions& options) {
+  switch (row.Kind) {
+    case SettingKind::Width: return std::to_string(options.NumberWidth);
+    case SettingKind::Duration: {
+      const std::optional<RationalSeconds>& length = options.*row.OptionDuration;
+      return length ? DurationText(*length) : std::string();
+    }
+    case SettingKind::Frame: {
+      const std::optional<int>& frame = options.*row.OptionFrame;
+      return frame ? std::to_string(*frame) : std::string();
+    }
+    default: return options.*row.OptionText;
+  }
 }
 
 }  // namespace vantelor

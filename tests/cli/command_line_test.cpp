@@ -42,11 +42,15 @@ TEST_F(CommandLineTest, TimeAndSerOptionsAreStored) {
   const StoredFlagCase cases[] = {
       {"", {"\"HeurePrecise\"=dword:00000000", "\"Pose\"=\"\"", "\"Intervalle\"=\"\"", "\"FormatSER\"=dword:00000000"}},
       {"--precise-time --exposure 0.04", {"\"HeurePrecise\"=dword:00000001", "\"Pose\"=\"0.04\""}},
-      {"--interval 0,2", {"\"Intervalle\"=\"0,2\""}},
+      {"--interval 0,2", {"\"Intervalle\"=\"0.2\""}},  // stored as the exact value reads back
       {"--fps 30", {"\"Intervalle\"=\"1/30\""}},
       {"--fps 29,97", {"\"Intervalle\"=\"100/2997\""}},
-      {"--fps 012.5", {"\"Intervalle\"=\"10/125\""}},
-      {"--interval 1/25", {"\"Intervalle\"=\"1/25\""}},
+      {"--fps 012.5", {"\"Intervalle\"=\"0.08\""}},
+      {"--fps 30000/1001", {"\"Intervalle\"=\"1001/30000\""}},
+      {"--interval 1/25", {"\"Intervalle\"=\"0.04\""}},
+      {"--interval 1001/30000", {"\"Intervalle\"=\"1001/30000\""}},
+      {"--width 3", {"\"Suffixe2\"=dword:00000001", "\"Longueur2\"=\"3\""}},
+      {"--width 0x10", {"\"Longueur2\"=\"16\""}},
       {"--ser", {"\"FormatSER\"=dword:00000001"}},
   };
   for (const StoredFlagCase& c : cases) {
@@ -69,13 +73,60 @@ TEST_F(CommandLineTest, StoredTimeOptionsAreTheDefaultsAndFlagsTurnThemOff) {
   EXPECT_THAT(Store(), HasSubstr("\"Intervalle\"=\"\"\n"));
 }
 
-TEST_F(CommandLineTest, TimesThatAreNotPositiveNumbersAreUsageErrors) {
-  for (const char* args : {"--exposure abc", "--exposure 0", "--exposure -1", "--interval 1/0", "--interval 2/3",
-                           "--fps 0", "--fps 1/30", "--fps 25 --interval 0.04", "--exposure 1.2.3"}) {
-    SCOPED_TRACE(args);
-    const CommandResult r = Convert(std::string("--dry-run -q ") + args);
-    EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: "));
+struct FlagValueCase {
+  const char* Args;
+  const char* Message;  // nullptr for a value that is taken
+};
+
+// Every time and the width are read once, by one grammar, when the command starts: a bad one is a
+// usage error naming its option, before any file is written.
+TEST_F(CommandLineTest, DurationsAndWidthsAreCheckedBeforeTheRun) {
+  const FlagValueCase cases[] = {
+      {"--precise-time --exposure 0.04", nullptr},
+      {"--precise-time --exposure 0,5", nullptr},
+      {"--precise-time --exposure 1/30", nullptr},
+      {"--precise-time --exposure 0.000000001", nullptr},
+      {"--precise-time --exposure 0.5000000000", nullptr},  // zeros past the nanosecond change nothing
+      {"--obs-time 2001-03-04T21:05:12 --interval 1001/30000", nullptr},
+      {"--obs-time 2001-03-04T21:05:12 --fps 29,97", nullptr},
+      {"--width 3", nullptr},
+      {"--width ' 4'", nullptr},
+      {"--width -2", nullptr},
+      {"--exposure abc", "--exposure: 'abc' n'est pas une durée valide"},
+      {"--exposure 0", "--exposure: '0' n'est pas une durée valide"},
+      {"--exposure 0.0000000001", "--exposure: '0.0000000001' n'est pas une durée valide"},
+      {"--exposure -1", "--exposure: '-1' n'est pas une durée valide"},
+      {"--exposure 1.2.3", "--exposure: '1.2.3' n'est pas une durée valide"},
+      {"--interval 0.0000000004", "--interval: '0.0000000004' n'est pas une durée valide"},
+      {"--interval 1/2.5", "--interval: '1/2.5' n'est pas une durée valide"},
+      {"--interval 1/0", "--interval: '1/0' n'est pas une durée valide"},
+      {"--interval 0/5", "--interval: '0/5' n'est pas une durée valide"},
+      {"--interval 1/3000000000", "--interval: '1/3000000000' n'est pas une durée valide"},
+      {"--fps ''", "--fps: '' n'est pas un nombre d'images par seconde valide"},
+      {"--fps 0", "--fps: '0' n'est pas un nombre d'images par seconde valide"},
+      {"--fps abc", "--fps: 'abc' n'est pas un nombre d'images par seconde valide"},
+      {"--fps 3000000000", "--fps: '3000000000' n'est pas un nombre d'images par seconde valide"},
+      {"--fps 25 --interval 0.04", "--interval exclut --fps"},
+      {"--width abc", "--width: 'abc' is not a valid integer value"},
+      {"--width ''", "--width: '' is not a valid integer value"},
+      {"--width 2.5", "--width: '2.5' is not a valid integer value"},
+      {"-j abc", "--jobs: nombre entier de 1 à 1024 attendu : abc"},
+      {"-j 0", "--jobs: nombre entier de 1 à 1024 attendu : 0"},
+      {"--jobs 1025", "--jobs: nombre entier de 1 à 1024 attendu : 1025"},
+  };
+  for (const FlagValueCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const CommandResult r = Convert(std::string("-q --overwrite all ") + c.Args);
+    if (c.Message == nullptr) {
+      EXPECT_EQ(r.ExitCode, 0) << r.Err;
+      EXPECT_FALSE(std::filesystem::is_empty(out_.Path()));
+    } else {
+      EXPECT_EQ(r.ExitCode, 2);
+      EXPECT_THAT(r.Err, HasSubstr(std::string("vantelor-convert: ") + c.Message + "\n"));
+      EXPECT_TRUE(std::filesystem::is_empty(out_.Path())) << "a file was written";
+    }
+    std::filesystem::remove_all(out_.Path());
+    std::filesystem::create_directory(out_.Path());
   }
   EXPECT_FALSE(config_.StoreExists());
 }
@@ -104,6 +155,23 @@ TEST_F(CommandLineTest, FrameRangesAreStoredAndBadOnesAreUsageErrors) {
     EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: "));
   }
   EXPECT_FALSE(config_.StoreExists());
+}
+
+// A stored value is judged alone, by the flags' rules: one that cannot be read or does not read keeps
+// its default with a warning, and every other value, the output folder too, is taken.
+TEST_F(CommandLineTest, ABadStoredValueFallsBackAloneWithAWarning) {
+  config_.WriteStore("\"PICdir\"=" + testing::ScopedConfigHome::RegString(out_.Str()) + "\n\"FormatFITS\"=dword:00000001\n\"HeurePrecise\"=\"oui\"\n"
+                     "\"Pose\"=\"0\"\n\"Prefixe2\"=\"m\"\n\"Suffixe2\"=dword:00000001\n\"Longueur2\"=\"3\"\n");
+  const CommandResult r = testing::RunCommand(ShellQuote(VANTELOR_CONVERT) + " " + ShellQuote(film_.Str()) +
+                                              " -q --precise-time");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: attention : Invalid data type for 'HeurePrecise'\n"));
+  EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: attention : valeur enregistrée « Pose » ignorée : '0' n'est pas "
+                               "une durée valide\n"));
+  // No exposure: no EXPTIME card, rather than one of zero seconds.
+  const std::string fits = testing::ScopedConfigHome::ReadFile(out_.Path() / "m001.fit");
+  EXPECT_THAT(fits, HasSubstr("DATE-OBS"));
+  EXPECT_THAT(fits, ::testing::Not(HasSubstr("EXPTIME")));
 }
 
 TEST_F(CommandLineTest, HelpListsTheStoredOptionsWithTheirDefaults) {

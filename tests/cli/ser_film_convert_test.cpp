@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using testing::ChildResult;
 using testing::SerSpec;
 
-constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
+constexpr std::int64_t kConvertT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
 constexpr std::int64_t kSecond = 10'000'000;
 
 SerSpec Mono16(std::int32_t width, std::int32_t height, int frames, bool trailer) {
@@ -32,7 +32,7 @@ SerSpec Mono16(std::int32_t width, std::int32_t height, int frames, bool trailer
     std::vector<std::uint16_t> samples;
     for (int i = 0; i < width * height; ++i) samples.push_back(static_cast<std::uint16_t>(k * 4099 + i * 997));
     s.Frames.push_back(samples);
-    if (trailer) s.Trailer.push_back(kT0 + k * (kSecond + kSecond / 4));
+    if (trailer) s.Trailer.push_back(kConvertT0 + k * (kSecond + kSecond / 4));
   }
   return s;
 }
@@ -90,7 +90,7 @@ TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
     std::vector<std::uint16_t> samples;
     for (int i = 0; i < 36; ++i) samples.push_back(static_cast<std::uint16_t>((k * 131 + i * 113) % 4096));
     rgb.Frames.push_back(samples);
-    rgb.Trailer.push_back(kT0 + k * kSecond);
+    rgb.Trailer.push_back(kConvertT0 + k * kSecond);
   }
   const std::string film = WriteFilm(rgb);
   testing::TempDir oneJob;

@@ -93,7 +93,7 @@ TEST_F(ConversionRunTest, LayerModeHandsTheNumberApartAndFixedWidthPads) {
   options_.ColourMode = 2;
   options_.FitsOutput = true;
   options_.FixedWidth = true;
-  options_.NumberWidth = "3";
+  options_.NumberWidth = 3;
   EXPECT_EQ(Run(), RunOutcome::Completed);
   const std::string o = out_.Str() + kPathSeparator + "i";
   EXPECT_EQ(Ops(), (std::vector<std::string>{"WritePicLayers " + o + "007", "WriteFitsLayers " + o + "007"}));
@@ -185,15 +185,6 @@ TEST_F(ConversionRunTest, ScanTakesThePrefixAsTypedWhileTheRunTrimsIt) {
   EXPECT_EQ(writers_.Calls.size(), 2u);
 }
 
-TEST_F(ConversionRunTest, WidthThatIsNoIntegerStopsBeforeTheFirstFrame) {
-  AddFrame("img1.bmp");
-  options_.FixedWidth = true;
-  options_.NumberWidth = "x";
-  EXPECT_THROW(Run(), ConvertError);
-  EXPECT_EQ(host_.Status, "Il y a 1 images dans le film Format: 24 bits");
-  EXPECT_TRUE(writers_.Calls.empty());
-}
-
 TEST_F(ConversionRunTest, BrokenFrameStopsTheRunWithTheBitmapError) {
   AddFrame("img1.bmp");
   testing::WriteFileBytes(film_ / "img2.bmp", {'B', 'M', 0, 0});
@@ -263,7 +254,7 @@ TEST_F(ConversionRunTest, TypedTimeStepsByTheIntervalFromFrameToFrame) {
   options_.ManualObsTime = true;
   options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
   options_.ManualTime = EncodeDateTime({1899, 12, 30, 23, 59, 59, 0});
-  options_.IntervalText = "1/2";
+  options_.Interval = RationalSeconds{1, 2};
   options_.FitsOutput = true;
   EXPECT_EQ(Run(), RunOutcome::Completed);
   std::vector<std::string> stamps;
@@ -282,7 +273,7 @@ TEST_F(ConversionRunTest, PreciseTimeWritesEachFramesMillisecondsIntoItsFitsFile
   testing::SetLastWriteTimeUtf8(film_ / "img2.bmp", kFilmFileTime, 999'700'000);
   options_.FitsOutput = true;
   options_.PreciseTime = true;
-  options_.ExposureText = "0,04";
+  options_.Exposure = RationalSeconds{1, 25};
   FileWriters files;
   EXPECT_EQ(RunConversion(options_, frame_, host_, files), RunOutcome::Completed);
   const std::string i1 = out_ / "i1.fit";
@@ -300,7 +291,7 @@ TEST_F(ConversionRunTest, TypedTimeWithIntervalGivesExactMillisecondsInPreciseFi
   options_.ManualObsTime = true;
   options_.ManualDate = EncodeDateTime({2024, 3, 9, 0, 0, 0, 0});
   options_.ManualTime = EncodeDateTime({1899, 12, 30, 21, 5, 7, 0});
-  options_.IntervalText = "1/30";
+  options_.Interval = RationalSeconds{1, 30};
   options_.FitsOutput = true;
   options_.PicOutput = false;
   options_.PreciseTime = true;
@@ -313,38 +304,6 @@ TEST_F(ConversionRunTest, TypedTimeWithIntervalGivesExactMillisecondsInPreciseFi
   EXPECT_EQ(CardOf(out_ / "i1.fit", "EXPTIME"), "");
   EXPECT_EQ(CardOf(out_ / "i1.fit", "DATE-END"), "");
   EXPECT_EQ(CardOf(out_ / "i1.fit", "TIMESYS"), "TIMESYS = 'UTC'                / time scale of the dates");
-}
-
-TEST_F(ConversionRunTest, DurationThatIsNoNumberStopsTheRunBeforeTheFirstFrame) {
-  AddFrame("img1.bmp");
-  struct BadCase {
-    std::string Name;
-    std::function<void(ConversionOptions&)> Set;
-    std::string Message;
-  };
-  const std::vector<BadCase> cases{
-      {"interval", [](ConversionOptions& o) { o.ManualObsTime = true; o.IntervalText = "1/0"; },
-       "'1/0' n'est pas une durée valide"},
-      {"exposure", [](ConversionOptions& o) { o.PreciseTime = true; o.ExposureText = "abc"; },
-       "'abc' n'est pas une durée valide"},
-  };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    ConversionOptions options = options_;
-    c.Set(options);
-    try {
-      RunConversion(options, frame_, host_, writers_);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.Message);
-    }
-    EXPECT_EQ(host_.Status, "Il y a 1 images dans le film Format: 24 bits");
-    EXPECT_TRUE(writers_.Calls.empty());
-  }
-  // Texts that the run does not use are not read: no typed time, no precise time.
-  options_.IntervalText = "1/0";
-  options_.ExposureText = "abc";
-  EXPECT_EQ(Run(), RunOutcome::Completed);
 }
 
 // --- Frames on workers --------------------------------------------------------------------------------
@@ -361,7 +320,7 @@ struct RunRecord {
 
 class ConversionRunJobsTest : public ConversionRunTest {
  protected:
-  RunRecord RunWith(int jobs, ExistingOutputs existing, const std::map<std::string, std::vector<std::uint8_t>>& before,
+  RunRecord RunWith(int jobs, OverwritePolicy existing, const std::map<std::string, std::vector<std::uint8_t>>& before,
                     std::deque<OverwriteAnswer> answers) {
     for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) std::filesystem::remove(entry.path());
     for (const auto& [name, bytes] : before) testing::WriteFileBytes(out_ / name, bytes);
@@ -394,19 +353,19 @@ TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
   struct Case {
     const char* What;
     int Mode;
-    ExistingOutputs Existing;
+    OverwritePolicy Existing;
     std::map<std::string, std::vector<std::uint8_t>> Before;
     std::deque<OverwriteAnswer> Answers;
     bool BreakFrame5;
   };
   const Case cases[] = {
-      {"nothing there", 1, ExistingOutputs::Ask, {}, {}, false},
-      {"Yes then No", 1, ExistingOutputs::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
+      {"nothing there", 1, OverwritePolicy::Ask, {}, {}, false},
+      {"Yes then No", 1, OverwritePolicy::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
        {OverwriteAnswer::Yes, OverwriteAnswer::No}, false},
-      {"All", 2, ExistingOutputs::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
-      {"keep", 2, ExistingOutputs::Keep, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
-      {"refuse", 0, ExistingOutputs::Refuse, {{"i6.fit", old}}, {}, false},
-      {"a broken frame", 1, ExistingOutputs::Ask, {}, {}, true},
+      {"All", 2, OverwritePolicy::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
+      {"keep", 2, OverwritePolicy::Skip, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
+      {"refuse", 0, OverwritePolicy::Never, {{"i6.fit", old}}, {}, false},
+      {"a broken frame", 1, OverwritePolicy::Ask, {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -5,15 +5,23 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/text.h"
+#include "settings/settings_table.h"
 
 namespace vantelor {
 namespace {
 
+// Frame numbers as the boxes hold them: "" for none.
+std::optional<int> Number(const char* text) {
+  const std::string trimmed = TrimText(text);
+  return trimmed.empty() ? std::nullopt : std::optional<int>(std::stoi(trimmed));
+}
+
 std::vector<int> Selected(const char* from, const char* to, const char* step, int frames) {
   ConversionOptions options;
-  options.FramesFromText = from;
-  options.FramesToText = to;
-  options.FramesStepText = step;
+  options.FirstFrame = Number(from);
+  options.LastFrame = Number(to);
+  options.FrameStep = Number(step);
   const FrameSelection selection(options, frames);
   std::vector<int> indexes;
   for (int j = 0; j < selection.Count(); ++j) indexes.push_back(selection.FilmIndex(j));
@@ -46,12 +54,25 @@ TEST(FrameSelectionTest, GivesTheFilmsIndexesOfTheFramesAsked) {
   }
 }
 
-TEST(FrameSelectionTest, TextsThatAreNoFrameNumbersAreRefused) {
-  EXPECT_THROW(Selected("x", "", "", 3), ConvertError);
-  EXPECT_THROW(Selected("", "2.5", "", 3), ConvertError);
+TEST(FrameSelectionTest, NumbersThatAreNoFramesAreRefused) {
   EXPECT_THROW(Selected("0", "", "", 3), RangeError);
   EXPECT_THROW(Selected("", "", "0", 3), RangeError);
   EXPECT_THROW(Selected("", "-1", "", 3), RangeError);
+}
+
+// The boxes' texts become frame numbers once, where they are read.
+TEST(FrameSelectionTest, TheStoredTextsReadAsFrameNumbers) {
+  ConversionOptions options;
+  const SettingRow& from = SettingRowOf(SettingText::ImageDe);
+  ReadSettingText(from, " 12 ", options);
+  EXPECT_EQ(options.FirstFrame, 12);
+  EXPECT_EQ(SettingTextOf(from, options), "12");
+  ReadSettingText(from, "", options);
+  EXPECT_EQ(options.FirstFrame, std::nullopt);
+  EXPECT_EQ(SettingTextOf(from, options), "");
+  EXPECT_THROW(ReadSettingText(from, "x", options), ConvertError);
+  EXPECT_THROW(ReadSettingText(from, "2.5", options), ConvertError);
+  EXPECT_THROW(ReadSettingText(SettingRowOf(SettingText::ImagePas), "0", options), RangeError);
 }
 
 }  // namespace

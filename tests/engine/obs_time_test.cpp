@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/duration_text.h"
 #include "platform/errors.h"
 
 namespace vantelor {
@@ -19,7 +20,7 @@ ConversionOptions TypedTime(const CivilTime& date, const CivilTime& time, const 
   options.ManualObsTime = true;
   options.ManualDate = EncodeDateTime(date);
   options.ManualTime = EncodeDateTime(time);
-  options.IntervalText = interval;
+  options.Interval = ParseDurationText(interval);
   return options;
 }
 
@@ -93,14 +94,9 @@ TEST(ObsTimeTest, DecimalIntervalCarriesTheStampsAcrossMidnight) {
   EXPECT_EQ(rule.ObsTime(4, 0) - rule.ObsTime(0, 0), kSecond);
 }
 
-TEST(ObsTimeTest, IntervalIsReadOnlyForATypedTime) {
-  ConversionOptions options = TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "abc");
-  try {
-    ObsTimeRule rule(options);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'abc' n'est pas une durée valide");
-  }
+TEST(ObsTimeTest, IntervalStepsOnlyATypedTime) {
+  ConversionOptions options = TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "2");
+  EXPECT_EQ(ObsTextsFor(ObsTimeRule(options).ObsTime(3, 0)), (ObsTexts{"2024-03-09", "21:05:13"}));
   options.ManualObsTime = false;
   const ObsTimeRule fileTimes(options);
   EXPECT_EQ(fileTimes.ObsTime(3, FileTimeOf(983739913)), FileTimeOf(983739913));

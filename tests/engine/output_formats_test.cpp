@@ -93,7 +93,7 @@ class OutputFormatsTest : public ::testing::TestWithParam<int> {
     formats_.FilmWide.push_back({"ORDER", [](const ConversionOptions&) { return true; },
                                  [this](const FilmOutputStart&) { return std::make_unique<FrameOrder>(added_); }});
     control_.Jobs = GetParam();
-    control_.Existing = ExistingOutputs::Refuse;
+    control_.Overwrite = OverwritePolicy::Never;
     control_.Formats = &formats_;
   }
 

@@ -32,7 +32,7 @@ struct NameCase {
   const char* inputPrefix;
   bool keepName;
   bool fixedWidth;
-  const char* width;
+  int width;
   int runIndex;
   OutputName expected;
 };
@@ -54,40 +54,28 @@ TEST_P(OutputNamesTest, NamesTheOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputNamesTest,
-    ::testing::Values(NameCase{"img1.bmp", "img", false, false, "2", 1, {"i", "1"}},
-                      NameCase{"img10.bmp", "img", false, false, "2", 3, {"i", "10"}},
-                      NameCase{"img2.bmp", "img", false, true, "3", 2, {"i", "002"}},
-                      NameCase{"img10.bmp", "img", false, true, "3", 3, {"i", "010"}},
-                      NameCase{"img0007.bmp", "img", false, false, "2", 1, {"i", "7"}},
-                      NameCase{"imgA.bmp", "img", false, false, "2", 4, {"i", "4"}},
-                      NameCase{"img2147483647.bmp", "img", false, false, "2", 5, {"i", "5"}},
-                      NameCase{"img2147483648.bmp", "img", false, false, "2", 5, {"i", "5"}},
-                      NameCase{"img-3.bmp", "img", false, true, "4", 1, {"i", "00-3"}},
-                      NameCase{"img5.bmp", "img", false, true, "20", 1, {"i", "0000000000005"}},
-                      NameCase{"img5.bmp", "img", false, true, "0", 1, {"i", "5"}},
-                      NameCase{"img5.bmp", "img", false, true, "-2", 1, {"i", "5"}},
-                      NameCase{"img12.old.bmp", "img", false, false, "2", 1, {"i", "12"}},
-                      NameCase{"img12.old.bmp", "img", true, false, "2", 1, {"img12", ""}},
-                      NameCase{"a.1.bmp", "a", true, false, "2", 1, {"a", ""}},
-                      NameCase{"IMG8.BMP", "img", false, false, "2", 1, {"i", "8"}},
-                      NameCase{"img5.bmp", "im", false, false, "2", 6, {"i", "6"}},
-                      NameCase{"img5.bmp", "img ", false, false, "2", 1, {"i", "5"}},
-                      NameCase{"img$1F.bmp", "img", false, false, "2", 1, {"i", "31"}},
-                      NameCase{"éclat9.bmp", "é", false, false, "2", 6, {"i", "6"}},
-                      NameCase{"éclat9.bmp", "éclat", false, false, "2", 1, {"i", "9"}},
-                      NameCase{"img5.bmp", "img", true, true, "deux", 1, {"img5", ""}}));
-
-TEST(OutputNamesTest, WidthThatIsNoIntegerRaisesTheConversionError) {
-  ConversionOptions options;
-  options.FixedWidth = true;
-  options.NumberWidth = "deux";
-  try {
-    NameOutputs("img1.bmp", options, 1);
-    FAIL() << "no error";
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'deux' is not a valid integer value");
-  }
-}
+    ::testing::Values(NameCase{"img1.bmp", "img", false, false, 2, 1, {"i", "1"}},
+                      NameCase{"img10.bmp", "img", false, false, 2, 3, {"i", "10"}},
+                      NameCase{"img2.bmp", "img", false, true, 3, 2, {"i", "002"}},
+                      NameCase{"img10.bmp", "img", false, true, 3, 3, {"i", "010"}},
+                      NameCase{"img0007.bmp", "img", false, false, 2, 1, {"i", "7"}},
+                      NameCase{"imgA.bmp", "img", false, false, 2, 4, {"i", "4"}},
+                      NameCase{"img2147483647.bmp", "img", false, false, 2, 5, {"i", "5"}},
+                      NameCase{"img2147483648.bmp", "img", false, false, 2, 5, {"i", "5"}},
+                      NameCase{"img-3.bmp", "img", false, true, 4, 1, {"i", "00-3"}},
+                      NameCase{"img5.bmp", "img", false, true, 20, 1, {"i", "0000000000005"}},
+                      NameCase{"img5.bmp", "img", false, true, 0, 1, {"i", "5"}},
+                      NameCase{"img5.bmp", "img", false, true, -2, 1, {"i", "5"}},
+                      NameCase{"img12.old.bmp", "img", false, false, 2, 1, {"i", "12"}},
+                      NameCase{"img12.old.bmp", "img", true, false, 2, 1, {"img12", ""}},
+                      NameCase{"a.1.bmp", "a", true, false, 2, 1, {"a", ""}},
+                      NameCase{"IMG8.BMP", "img", false, false, 2, 1, {"i", "8"}},
+                      NameCase{"img5.bmp", "im", false, false, 2, 6, {"i", "6"}},
+                      NameCase{"img5.bmp", "img ", false, false, 2, 1, {"i", "5"}},
+                      NameCase{"img$1F.bmp", "img", false, false, 2, 1, {"i", "31"}},
+                      NameCase{"éclat9.bmp", "é", false, false, 2, 6, {"i", "6"}},
+                      NameCase{"éclat9.bmp", "éclat", false, false, 2, 1, {"i", "9"}},
+                      NameCase{"img5.bmp", "img", true, true, 9, 1, {"img5", ""}}));
 
 }  // namespace
 }  // namespace vantelor

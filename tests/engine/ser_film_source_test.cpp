@@ -34,7 +34,7 @@ using testing::HasAstropy;
 using testing::kFilmFileTime;
 using testing::SerSpec;
 
-constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
+constexpr std::int64_t kSourceT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
 // The samples of a PIC file, low byte first, after its 290-byte header.
 std::vector<long> PicSamples(const std::string& path) {
   const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
@@ -265,7 +265,7 @@ TEST_F(SerFilmTest, SirilReadsTheDeepSamplesOfThePicFiles) {
 
 TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime) {
   // Frame 2's stamp is unknown (0): it takes the file's time.
-  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}, {5, 6}}, {kT0, 0, kT0 + 12'345'678}), "my.jupiter.ser");
+  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}, {5, 6}}, {kSourceT0, 0, kSourceT0 + 12'345'678}), "my.jupiter.ser");
   options_.KeepFrameName = true;
   testing::RecordingWriters writers;
   ASSERT_EQ(RunConversion(options_, frame_, host_, writers), RunOutcome::Completed);
@@ -301,7 +301,7 @@ TEST_F(SerFilmTest, LettersOfAnyScriptInTheFileNameStayInTheFrameNames) {
 TEST_F(SerFilmTest, PreciseTimeTakesEachTrailerStampToTheMillisecond) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
-  UseFilm(Spec(0, 8, 1, 1, {{1}, {2}}, {kT0 + 1'234'567, kT0 + 9'996'000}));
+  UseFilm(Spec(0, 8, 1, 1, {{1}, {2}}, {kSourceT0 + 1'234'567, kSourceT0 + 9'996'000}));
   options_.FitsOutput = true;
   options_.PicOutput = false;
   options_.PreciseTime = true;
@@ -320,7 +320,7 @@ TEST_F(SerFilmTest, WithoutTrailerFramesTakeTheFileTimeOrTheTypedTime) {
   options_.ManualObsTime = true;
   options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
   options_.ManualTime = EncodeDateTime({1899, 12, 30, 23, 59, 59, 0});
-  options_.IntervalText = "1/2";
+  options_.Interval = RationalSeconds{1, 2};
   testing::RecordingWriters typed;
   ASSERT_EQ(RunConversion(options_, frame_, host_, typed), RunOutcome::Completed);
   ASSERT_EQ(typed.Calls.size(), 3u);

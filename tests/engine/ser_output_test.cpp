@@ -64,7 +64,7 @@ class SerOutputTest : public ::testing::Test {
     options_.SerOutput = true;
     options_.PicOutput = false;
   }
-  RunOutcome Run(ExistingOutputs existing = ExistingOutputs::Ask, int jobs = 1) {
+  RunOutcome Run(OverwritePolicy existing = OverwritePolicy::Ask, int jobs = 1) {
     return RunConversion(options_, frame_, host_, writers_, RunControl{jobs, existing}, LocalClock, UtcClock);
   }
   // Local time two hours ahead of UTC.
@@ -97,7 +97,7 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Mode);
     options_.ColourMode = c.Mode;
-    ASSERT_EQ(Run(ExistingOutputs::Refuse), RunOutcome::Completed);
+    ASSERT_EQ(Run(OverwritePolicy::Never), RunOutcome::Completed);
     auto ser = std::make_optional<SerFile>(out_ / "i.ser");
     const SerHeader& header = ser->Header();
     EXPECT_EQ(header.Colour, c.Colour);
@@ -208,10 +208,10 @@ TEST_F(SerOutputTest, ASerFilmIsNeverReplacedByItsOwnCopy) {
   options_.FilmFolder = out_ / "lune.ser";
   options_.KeepFrameName = true;
   testing::WriteFileBytes(options_.FilmFolder, {7});
-  FrameCommit commit(host_, writers_, ExistingOutputs::Ask);
+  ExistingFileGate gate(OverwritePolicy::Ask, host_);
   host_.Answers = {OverwriteAnswer::All};
   try {
-    RunSerOutput ser(options_, 3, writers_, commit, LocalClock, UtcClock);
+    RunSerOutput ser(options_, 3, writers_, gate, LocalClock, UtcClock);
     ADD_FAILURE() << "the film's own name was taken";
   } catch (const SerError& e) {
     EXPECT_EQ(std::string(e.what()), "Le fichier SER de sortie serait le film lui-même : " + (out_ / "lune.ser"));
@@ -240,7 +240,7 @@ TEST_F(SerOutputTest, AnExistingSerFileIsAskedAboutOnceBeforeTheFirstFrame) {
   const Bytes old{1, 2, 3};
   struct Case {
     const char* What;
-    ExistingOutputs Existing;
+    OverwritePolicy Existing;
     std::deque<OverwriteAnswer> Answers;
     bool FitsThere;  // i2.fit stands too
     RunOutcome Outcome;
@@ -251,15 +251,15 @@ TEST_F(SerOutputTest, AnExistingSerFileIsAskedAboutOnceBeforeTheFirstFrame) {
   const std::string ser = out_ / "i.ser";
   const std::string fits2 = out_ / "i2.fit";
   const Case cases[] = {
-      {"Yes, then the FITS question", ExistingOutputs::Ask, {OverwriteAnswer::Yes, OverwriteAnswer::Yes}, true,
+      {"Yes, then the FITS question", OverwritePolicy::Ask, {OverwriteAnswer::Yes, OverwriteAnswer::Yes}, true,
        RunOutcome::Completed, {ser, fits2}, true, true},
-      {"All serves the frames too", ExistingOutputs::Ask, {OverwriteAnswer::All}, true, RunOutcome::Completed, {ser},
+      {"All serves the frames too", OverwritePolicy::Ask, {OverwriteAnswer::All}, true, RunOutcome::Completed, {ser},
        true, true},
-      {"No converts nothing", ExistingOutputs::Ask, {OverwriteAnswer::No}, false, RunOutcome::Interrupted, {ser},
+      {"No converts nothing", OverwritePolicy::Ask, {OverwriteAnswer::No}, false, RunOutcome::Interrupted, {ser},
        false, false},
-      {"skip keeps it and converts the frames", ExistingOutputs::Keep, {}, false, RunOutcome::Completed, {}, false,
+      {"skip keeps it and converts the frames", OverwritePolicy::Skip, {}, false, RunOutcome::Completed, {}, false,
        true},
-      {"never converts nothing", ExistingOutputs::Refuse, {}, false, RunOutcome::Interrupted, {}, false, false},
+      {"never converts nothing", OverwritePolicy::Never, {}, false, RunOutcome::Interrupted, {}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -282,8 +282,8 @@ TEST_F(SerOutputTest, AnExistingSerFileIsAskedAboutOnceBeforeTheFirstFrame) {
 
 TEST_F(SerOutputTest, SkipAndNeverDoNotReplaceASerFileThatAppearsDuringTheRun) {
   for (int i = 1; i <= 3; ++i) AddFrame(i);
-  const std::pair<ExistingOutputs, RunOutcome> cases[] = {{ExistingOutputs::Keep, RunOutcome::Completed},
-                                                          {ExistingOutputs::Refuse, RunOutcome::Interrupted}};
+  const std::pair<OverwritePolicy, RunOutcome> cases[] = {{OverwritePolicy::Skip, RunOutcome::Completed},
+                                                          {OverwritePolicy::Never, RunOutcome::Interrupted}};
   for (const auto& [existing, outcome] : cases) {
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
     IntrudingHost host(out_ / "i.ser");
@@ -306,7 +306,7 @@ TEST_F(SerOutputTest, ARunThatDoesNotConvertTheWholeFilmLeavesNoSerFile) {
     RecordingHost host;
     host.Answers = {OverwriteAnswer::Yes};
     try {
-      RunConversion(options_, frame_, host, writers_, RunControl{jobs, ExistingOutputs::Ask}, LocalClock, UtcClock);
+      RunConversion(options_, frame_, host, writers_, RunControl{jobs, OverwritePolicy::Ask}, LocalClock, UtcClock);
       ADD_FAILURE() << "a frame of another size did not stop the run";
     } catch (const SerError& e) {
       EXPECT_STREQ(e.what(), "Les images du film n'ont pas toutes la même taille (5 x 3, puis 6 x 3) : un fichier "
@@ -321,7 +321,7 @@ TEST_F(SerOutputTest, ARunThatDoesNotConvertTheWholeFilmLeavesNoSerFile) {
     RecordingHost stopping;
     stopping.Answers = {OverwriteAnswer::No};
     fs::remove(film_ / "img4.bmp");
-    EXPECT_EQ(RunConversion(options_, frame_, stopping, writers_, RunControl{jobs, ExistingOutputs::Ask}, LocalClock,
+    EXPECT_EQ(RunConversion(options_, frame_, stopping, writers_, RunControl{jobs, OverwritePolicy::Ask}, LocalClock,
                             UtcClock),
               RunOutcome::Interrupted);
     EXPECT_EQ(stopping.Questions, std::vector<std::string>{out_ / "i2.fit"});
@@ -335,7 +335,7 @@ TEST_F(SerOutputTest, WorkersWriteTheSameFileAsOneThread) {
   options_.FitsOutput = true;
   std::map<int, Bytes> files;
   for (const int jobs : {1, 8}) {
-    ASSERT_EQ(Run(ExistingOutputs::Ask, jobs), RunOutcome::Completed);
+    ASSERT_EQ(Run(OverwritePolicy::Ask, jobs), RunOutcome::Completed);
     files[jobs] = testing::ReadFileBytes(out_ / "i.ser");
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
   }
@@ -351,8 +351,8 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
   frame_.FrameHeight = 48;
   auto writeFilm = [&](int frames) {
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
-    FrameCommit commit(host_, writers_, ExistingOutputs::Ask);
-    RunSerOutput ser(options_, frames, writers_, commit, LocalClock, UtcClock);
+    ExistingFileGate gate(OverwritePolicy::Ask, host_);
+    RunSerOutput ser(options_, frames, writers_, gate, LocalClock, UtcClock);
     for (int k = 0; k < frames; ++k) ser.Add(ser.Put(k, frame_), (kFilmFileTime + k) * 1'000'000'000);
     ASSERT_TRUE(ser.Finish());
   };

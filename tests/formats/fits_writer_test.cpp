@@ -143,7 +143,7 @@ CommandResult RunCommand(const std::string& command) {
 constexpr const char* kFitsVerify = "/usr/bin/fitsverify";
 constexpr const char* kPython = "/usr/bin/python3";
 
-bool HasAstropy() {
+bool FitsTestHasAstropy() {
   return access(kPython, X_OK) == 0 && RunCommand(std::string(kPython) + " -c 'import astropy.io.fits'").Status == 0;
 }
 
@@ -718,7 +718,7 @@ TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
 
 TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
-  if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  if (!FitsTestHasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits_time.py";
   UseColourFrame(FrameFormat::Bit24);
   context.FrameObsTime = 1710018307'249'800'000;
@@ -737,7 +737,7 @@ TEST_F(FitsWriterTest, AstropyReadsThePreciseTimesInUtcAndOpensTheFileAsCcdData)
 
 TEST_F(FitsWriterTest, AstropyReadsTheHeaderValuesAndSamples) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
-  if (!HasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  if (!FitsTestHasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
   const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/read_fits.py";
   settings.ObjectName = "d'Orion";
   settings.Observer = "Hélène";

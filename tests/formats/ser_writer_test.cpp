@@ -24,7 +24,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Samples = std::vector<std::uint16_t>;
 
-constexpr SerTicks kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC
+constexpr SerTicks kWriterT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC
 constexpr SerTicks kHour = 3600 * kSerTicksPerSecond;
 
 // Sample of pixel (x, y) of frame k in the test films: distinct across pixels, rows and frames.
@@ -55,7 +55,7 @@ TEST_F(SerWriterTest, WritesTheMonoFilmAsTheLayoutSays) {
   settings.UtcMinusLocal = -2 * kHour;  // local time two hours ahead
   {
     SerWriter writer(Path(), settings);
-    for (int k = 0; k < 3; ++k) AppendTestFrame(writer, k, 3, 2, kT0 + k * 1'234'567);
+    for (int k = 0; k < 3; ++k) AppendTestFrame(writer, k, 3, 2, kWriterT0 + k * 1'234'567);
     EXPECT_EQ(writer.FramesWritten(), 3);
     writer.Finish();
   }
@@ -67,15 +67,15 @@ TEST_F(SerWriterTest, WritesTheMonoFilmAsTheLayoutSays) {
   expected.Observer = "\xC9mile Durand";
   expected.Instrument = std::string("QuickCam VC, cam\xE9ra noir et blanc n\xB0 2, mo");
   expected.Telescope = "C8";
-  expected.DateTime = kT0 + 2 * kHour;
-  expected.DateTimeUtc = kT0;
+  expected.DateTime = kWriterT0 + 2 * kHour;
+  expected.DateTimeUtc = kWriterT0;
   for (int k = 0; k < 3; ++k) {
     Samples frame;
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 3; ++x) frame.push_back(SampleOf(k, x, y));
     }
     expected.Frames.push_back(frame);
-    expected.Trailer.push_back(kT0 + k * 1'234'567);
+    expected.Trailer.push_back(kWriterT0 + k * 1'234'567);
   }
   EXPECT_EQ(testing::ReadFileBytes(Path()), testing::EncodeSer(expected));
   EXPECT_EQ(testing::NamesIn(dir_.Path()), (std::vector<std::string>{"film.ser"}));
@@ -88,7 +88,7 @@ TEST_F(SerWriterTest, WritesTheMonoFilmAsTheLayoutSays) {
   for (int k = 0; k < 3; ++k) {
     file.ReadFrame(k, frame);
     EXPECT_EQ(frame.Row8(1)[2], SampleOf(k, 2, 1));
-    EXPECT_EQ(file.FrameStamp(k), kT0 + k * 1'234'567);
+    EXPECT_EQ(file.FrameStamp(k), kWriterT0 + k * 1'234'567);
   }
 }
 
@@ -98,17 +98,17 @@ TEST_F(SerWriterTest, WritesRgbFramesWithTheirPlanesInterleaved) {
   {
     SerWriter writer(Path(), settings);
     const Bytes red = {1, 2}, green = {3, 4}, blue = {5, 6};
-    writer.AppendFrame(2, 1, kT0, [&](std::int32_t, std::span<std::uint8_t> out) { InterleaveLayers(red, green, blue, out); });
+    writer.AppendFrame(2, 1, kWriterT0, [&](std::int32_t, std::span<std::uint8_t> out) { InterleaveLayers(red, green, blue, out); });
     writer.Finish();
   }
   testing::SerSpec expected;
   expected.ColorId = 100;
   expected.Width = 2;
   expected.Height = 1;
-  expected.DateTime = kT0;
-  expected.DateTimeUtc = kT0;
+  expected.DateTime = kWriterT0;
+  expected.DateTimeUtc = kWriterT0;
   expected.Frames = {{1, 3, 5, 2, 4, 6}};
-  expected.Trailer = {kT0};
+  expected.Trailer = {kWriterT0};
   EXPECT_EQ(testing::ReadFileBytes(Path()), testing::EncodeSer(expected));
 
   Bytes out(5);
@@ -120,9 +120,9 @@ TEST_F(SerWriterTest, AFrameOfAnotherSizeIsRefusedAndLeavesNoFile) {
   testing::WriteFileBytes(Path(), {7, 7, 7});
   try {
     SerWriter writer(Path(), {});
-    AppendTestFrame(writer, 0, 3, 2, kT0);
-    AppendTestFrame(writer, 1, 3, 2, kT0);
-    AppendTestFrame(writer, 2, 2, 3, kT0);
+    AppendTestFrame(writer, 0, 3, 2, kWriterT0);
+    AppendTestFrame(writer, 1, 3, 2, kWriterT0);
+    AppendTestFrame(writer, 2, 2, 3, kWriterT0);
     writer.Finish();
     ADD_FAILURE() << "the film was written";
   } catch (const SerError& e) {
@@ -136,7 +136,7 @@ TEST_F(SerWriterTest, AFrameOfAnotherSizeIsRefusedAndLeavesNoFile) {
 TEST_F(SerWriterTest, UnfinishedOrEmptyFilmsLeaveNoFile) {
   {
     SerWriter writer(Path(), {});
-    AppendTestFrame(writer, 0, 3, 2, kT0);
+    AppendTestFrame(writer, 0, 3, 2, kWriterT0);
   }
   EXPECT_TRUE(testing::NamesIn(dir_.Path()).empty());
   {
@@ -167,7 +167,7 @@ TEST_F(SerWriterTest, RefusesSizesNoSerFileHolds) {
     settings.Colour = c.Colour;
     SerWriter writer(Path(), settings);
     try {
-      writer.AppendFrame(c.Width, c.Height, kT0, [](std::int32_t, std::span<std::uint8_t>) {});
+      writer.AppendFrame(c.Width, c.Height, kWriterT0, [](std::int32_t, std::span<std::uint8_t>) {});
       ADD_FAILURE() << c.Message;
     } catch (const SerError& e) {
       EXPECT_EQ(std::string(e.what()), c.Message);
@@ -184,7 +184,7 @@ TEST_F(SerWriterTest, AFullDiskLeavesNoFile) {
   // The limit falls within the third frame.
   const std::string error = testing::ErrorUnderFileSizeLimit(178 + 2 * 6 + 3, [&] {
     SerWriter writer(Path(), {});
-    for (int k = 0; k < 5; ++k) AppendTestFrame(writer, k, 3, 2, kT0);
+    for (int k = 0; k < 5; ++k) AppendTestFrame(writer, k, 3, 2, kWriterT0);
     writer.Finish();
   });
   EXPECT_EQ(error, "Disk full");
@@ -197,7 +197,7 @@ TEST_F(SerWriterTest, LongFilmsAtFlatMemory) {
   constexpr int kWidth = 64, kHeight = 48;
   auto writeFilm = [&](const std::string& path, int frames) {
     SerWriter writer(path, {});
-    for (int k = 0; k < frames; ++k) AppendTestFrame(writer, k, kWidth, kHeight, kT0 + k * 400'000);
+    for (int k = 0; k < frames; ++k) AppendTestFrame(writer, k, kWidth, kHeight, kWriterT0 + k * 400'000);
     writer.Finish();
   };
   const std::size_t shortFilm = testing::LargestAllocationDuring([&] { writeFilm(dir_ / "short.ser", 10); });
@@ -212,7 +212,7 @@ TEST_F(SerWriterTest, LongFilmsAtFlatMemory) {
   file.ReadFrame(0, frame);
   const std::size_t reading = testing::LargestAllocationDuring([&] {
     for (int k = 0; k < 2000; ++k) {
-      ASSERT_EQ(file.FrameStamp(k), kT0 + k * 400'000) << k;
+      ASSERT_EQ(file.FrameStamp(k), kWriterT0 + k * 400'000) << k;
       file.ReadFrame(k, frame);
       ASSERT_EQ(frame.Row8(kHeight - 1)[kWidth - 1], SampleOf(k, kWidth - 1, kHeight - 1)) << k;
     }
@@ -233,7 +233,7 @@ class SerWriterSirilTest : public SerWriterTest {
 TEST_F(SerWriterSirilTest, ReadsTheMonoFilm) {
   {
     SerWriter writer(Path(), {});
-    for (int k = 0; k < 3; ++k) AppendTestFrame(writer, k, 4, 2, kT0 + k * 12'345'670);
+    for (int k = 0; k < 3; ++k) AppendTestFrame(writer, k, 4, 2, kWriterT0 + k * 12'345'670);
     writer.Finish();
   }
   const auto first = testing::SirilFirstFrame(Path());
@@ -251,7 +251,7 @@ TEST_F(SerWriterSirilTest, ReadsTheRgbFilm) {
   settings.Colour = SerColour::Rgb;
   {
     SerWriter writer(Path(), settings);
-    for (int k = 0; k < 2; ++k) AppendTestFrame(writer, k, 2, 2, kT0 + 5'000'000);
+    for (int k = 0; k < 2; ++k) AppendTestFrame(writer, k, 2, 2, kWriterT0 + 5'000'000);
     writer.Finish();
   }
   const auto first = testing::SirilFirstFrame(Path());

@@ -95,12 +95,15 @@ TEST(RegistryWin32Test, SaveSettingsWritesEveryValueInItsRegistryType) {
     SCOPED_TRACE(row.Name);
     const std::optional<RawValue> value = ReadRaw(scratch, WidenUtf8(row.Name).c_str());
     ASSERT_TRUE(value.has_value());
-    const bool text = row.Kind == SettingKind::Text || row.Kind == SettingKind::Folder;
+    const bool text = row.Kind == SettingKind::Text || row.Kind == SettingKind::Width ||
+                      row.Kind == SettingKind::Duration || row.Kind == SettingKind::Frame ||
+                      row.Kind == SettingKind::Folder;
     EXPECT_EQ(value->Type, text ? static_cast<DWORD>(REG_SZ) : static_cast<DWORD>(REG_DWORD));
   }
   EXPECT_EQ(ReadRaw(scratch, L"HeurePrecise"), (RawValue{REG_DWORD, {1, 0, 0, 0}}));
   EXPECT_EQ(ReadRaw(scratch, L"FormatSER"), (RawValue{REG_DWORD, {1, 0, 0, 0}}));
-  EXPECT_EQ(ReadRaw(scratch, L"Pose"), (RawValue{REG_SZ, Utf16Bytes(L"0,04")}));
+  // Stored as the exact value reads back.
+  EXPECT_EQ(ReadRaw(scratch, L"Pose"), (RawValue{REG_SZ, Utf16Bytes(L"0.04")}));
   EXPECT_EQ(ReadRaw(scratch, L"Intervalle"), (RawValue{REG_SZ, Utf16Bytes(L"1/30")}));
   EXPECT_EQ(ReadRaw(scratch, L"Object"), (RawValue{REG_SZ, Utf16Bytes(L"M42")}));
 }

@@ -33,7 +33,7 @@ using Samples = std::vector<std::uint16_t>;
 using testing::EncodeSer;
 using testing::SerSpec;
 
-constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC
+constexpr std::int64_t kSerFileT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC
 
 // Every sample of frame k as the reader gives it, rows top first, planes as stored.
 Samples FrameSamples(const SerFile& file, std::int32_t k) {
@@ -88,12 +88,12 @@ SerSpec With(SerSpec s, const std::function<void(SerSpec&)>& change) {
 const std::vector<SerReadCase>& ReadCases() {
   static const std::vector<SerReadCase> cases = {
       {"mono8_with_trailer",
-       With(Spec(0, 8, 3, 2, {{1, 2, 3, 253, 254, 255}, {9, 8, 7, 0, 128, 64}}), [](SerSpec& s) { s.Trailer = {kT0, kT0 + 333'333}; }),
-       {kT0, kT0 + 333'333}},
+       With(Spec(0, 8, 3, 2, {{1, 2, 3, 253, 254, 255}, {9, 8, 7, 0, 128, 64}}), [](SerSpec& s) { s.Trailer = {kSerFileT0, kSerFileT0 + 333'333}; }),
+       {kSerFileT0, kSerFileT0 + 333'333}},
       {"mono8_without_trailer", Spec(0, 8, 3, 1, {{10, 20, 30}, {40, 50, 60}}), {std::nullopt, std::nullopt}},
       {"mono16_flag_0_little_endian_samples",
-       With(Spec(0, 16, 2, 2, {{0x0102, 0xFFFE, 258, 0}}), [](SerSpec& s) { s.LittleEndian = 0; s.Trailer = {kT0}; }),
-       {kT0}},
+       With(Spec(0, 16, 2, 2, {{0x0102, 0xFFFE, 258, 0}}), [](SerSpec& s) { s.LittleEndian = 0; s.Trailer = {kSerFileT0}; }),
+       {kSerFileT0}},
       {"mono16_flag_1_big_endian_samples",
        With(Spec(0, 16, 2, 2, {{0x0102, 0xFFFE, 258, 0}}), [](SerSpec& s) { s.LittleEndian = 1; s.BigEndianSamples = true; }),
        {std::nullopt}},
@@ -107,11 +107,11 @@ const std::vector<SerReadCase>& ReadCases() {
       {"bayer_bggr16", Spec(11, 16, 2, 1, {{60000, 5}}), {std::nullopt}, "BGGR"},
       // Writers leave unknown times at 0: no stamp for that frame, the others kept.
       {"zero_stamp",
-       With(Spec(0, 8, 1, 1, {{1}, {2}}), [](SerSpec& s) { s.Trailer = {0, kT0}; }),
-       {std::nullopt, kT0}},
+       With(Spec(0, 8, 1, 1, {{1}, {2}}), [](SerSpec& s) { s.Trailer = {0, kSerFileT0}; }),
+       {std::nullopt, kSerFileT0}},
       // Bytes after the frames too few for a trailer are not one.
       {"short_tail_is_no_trailer",
-       With(Spec(0, 8, 1, 1, {{1}, {2}}), [](SerSpec& s) { s.Trailer = {kT0}; }),
+       With(Spec(0, 8, 1, 1, {{1}, {2}}), [](SerSpec& s) { s.Trailer = {kSerFileT0}; }),
        {std::nullopt, std::nullopt}},
   };
   return cases;
@@ -124,8 +124,8 @@ TEST_P(SerFileReadTest, GivesTheSamplesAndStampsAsStored) {
   SerSpec spec = c.Spec;
   spec.Observer = "Anne";
   spec.Telescope = "C8";
-  spec.DateTime = kT0 - 36'000'000'000;
-  spec.DateTimeUtc = kT0;
+  spec.DateTime = kSerFileT0 - 36'000'000'000;
+  spec.DateTimeUtc = kSerFileT0;
   SerFile file(Write(EncodeSer(spec)));
 
   const SerHeader& h = file.Header();
@@ -137,7 +137,7 @@ TEST_P(SerFileReadTest, GivesTheSamplesAndStampsAsStored) {
   EXPECT_EQ(h.Instrument, "");
   EXPECT_EQ(h.Telescope, "C8");
   EXPECT_EQ(h.DateTime, spec.DateTime);
-  EXPECT_EQ(h.DateTimeUtc, kT0);
+  EXPECT_EQ(h.DateTimeUtc, kSerFileT0);
   EXPECT_EQ(file.BayerPattern(), c.Pattern);
   ASSERT_EQ(file.FrameCount(), static_cast<std::int32_t>(spec.Frames.size()));
   for (std::int32_t k = 0; k < file.FrameCount(); ++k) {
@@ -237,7 +237,7 @@ TEST_F(SerFileTest, SalvagesTheWholeFramesOfADamagedFile) {
   SerSpec spec = Spec(0, 8, 3, 2, {});
   for (int k = 0; k < 5; ++k) {
     spec.Frames.emplace_back(6, static_cast<std::uint16_t>(10 * k + 1));
-    spec.Trailer.push_back(kT0 + k * 1'000'000);
+    spec.Trailer.push_back(kSerFileT0 + k * 1'000'000);
   }
   const Bytes intact = EncodeSer(spec);
   ASSERT_EQ(intact.size(), 178u + 30 + 40);
@@ -305,10 +305,10 @@ TEST_F(SerFileTest, ALostCountTakesATrailerOnlyWhenItIsOne) {
   SerSpec spec = Spec(0, 8, 1, 1, {{1}, {2}, {3}, {4}});
   spec.FrameCount = 0;
   // 4 frames of 1 byte and 32 bytes after them: 36 frames, or 4 frames and their stamps.
-  spec.Trailer = {kT0, kT0 + 1, kT0 + 2, kT0 + 3};
+  spec.Trailer = {kSerFileT0, kSerFileT0 + 1, kSerFileT0 + 2, kSerFileT0 + 3};
   const SerFile stamped(Write(EncodeSer(spec), "stamped.ser"), SerDamage::Salvage);
   EXPECT_EQ(stamped.FrameCount(), 4);
-  EXPECT_EQ(stamped.FrameStamp(3), kT0 + 3);
+  EXPECT_EQ(stamped.FrameStamp(3), kSerFileT0 + 3);
   spec.Trailer = {0, 0, 0, 0};
   const SerFile zeros(Write(EncodeSer(spec), "zeros.ser"), SerDamage::Salvage);
   EXPECT_EQ(zeros.FrameCount(), 36);
@@ -404,7 +404,7 @@ TEST_F(SerFileTest, GivesTheFilesLastWriteTime) {
 // A frame's time is its stamp; a frame without one takes the file's last-write time.
 TEST_F(SerFileTest, FrameTimesFallBackOnTheFilesTime) {
   SerSpec spec = Spec(0, 8, 1, 1, {{1}, {2}});
-  spec.Trailer = {kT0, 0};
+  spec.Trailer = {kSerFileT0, 0};
   const std::string withTrailer = Write(EncodeSer(spec), "stamped.ser");
   spec.Trailer.clear();
   const std::string without = Write(EncodeSer(spec), "plain.ser");
@@ -413,7 +413,7 @@ TEST_F(SerFileTest, FrameTimesFallBackOnTheFilesTime) {
   testing::SetLastWriteTime(PathFromUtf8(without), 1'614'834'367, kNanosInTheTick);
   const SerTicks fileTime = SerTicksFromCivil({2021, 3, 4, 5, 6, 7, 123}) + 4'567;
   const SerFile stamped(withTrailer), plain(without);
-  EXPECT_EQ(SerFrameUtc(stamped, 0), kT0);
+  EXPECT_EQ(SerFrameUtc(stamped, 0), kSerFileT0);
   EXPECT_EQ(SerFrameUtc(stamped, 1), fileTime);
   EXPECT_EQ(SerFrameUtc(plain, 0), fileTime);
   EXPECT_EQ(SerFrameUtc(plain, 1), fileTime);
@@ -515,7 +515,7 @@ TEST_F(SerFileTest, SirilReadsSixteenBitSamplesAsWeDo) {
     SerSpec spec = Spec(0, 16, 3, 2, {samples, Samples(6, 9)});
     spec.LittleEndian = bigEndian ? 1 : 0;
     spec.BigEndianSamples = bigEndian;
-    spec.Trailer = {kT0 + 1'234'567, kT0 + 20'000'000};
+    spec.Trailer = {kSerFileT0 + 1'234'567, kSerFileT0 + 20'000'000};
     const std::string path = Write(EncodeSer(spec));
     ASSERT_EQ(FrameSamples(SerFile(path), 0), samples);
     const auto siril = testing::SirilFirstFrame(path);

@@ -14,6 +14,7 @@
 #include "tests/support/env_var.h"
 #include "tests/support/posix_only.h"
 #include "tests/support/size_limit.h"
+#include "tests/support/text_controls.h"
 
 namespace vantelor {
 namespace {
@@ -41,11 +42,11 @@ const char* BoxName(SettingBox box) {
 }
 
 // Logs every state change and click rule the store asks for.
-class RecordingSettings : public StoredSettings {
+class RecordingSettings : public testing::TextControls {
  public:
   void SetChecked(SettingBox box, bool checked) override {
     Log.push_back(std::string("Set ") + BoxName(box) + (checked ? "=1" : "=0"));
-    StoredSettings::SetChecked(box, checked);
+    testing::TextControls::SetChecked(box, checked);
   }
   void RunClickRule(SettingBox box) override { Log.push_back(std::string("Rule ") + BoxName(box)); }
 
@@ -53,7 +54,7 @@ class RecordingSettings : public StoredSettings {
 };
 
 // Every field as text, so two settings compare with a readable difference.
-std::vector<std::string> Snapshot(const StoredSettings& s) {
+std::vector<std::string> Snapshot(const testing::TextControls& s) {
   return {"FilmDir=" + s.FilmDir,        "Comment=" + s.Comment,
           "Object=" + s.Object,          "Telescop=" + s.Telescop,
           "Instrume=" + s.Instrume,      "Observer=" + s.Observer,
@@ -91,7 +92,7 @@ class SettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
-  StoredSettings s;
+  testing::TextControls s;
   // The camera software's install folder on Windows, a folder at home elsewhere.
   EXPECT_EQ(s.FilmDir, testing::kOnWindows ? std::string("C:\\Program Files\\Connectix\\QuickCam\\film")
                                            : std::string(std::getenv("HOME")) + "/QuickCam/film");
@@ -107,12 +108,12 @@ TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
   RecordingSettings s;
   EXPECT_EQ(LoadSettings(s), "");
   EXPECT_THAT(s.Log, IsEmpty());
-  EXPECT_EQ(Snapshot(s), Snapshot(StoredSettings()));
+  EXPECT_EQ(Snapshot(s), Snapshot(testing::TextControls()));
   EXPECT_FALSE(std::filesystem::exists(home_.Dir() / "Selvarin"));  // loading never creates the key
 }
 
 TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
-  StoredSettings changed;
+  testing::TextControls changed;
   changed.FilmDir = "  C:\\Program Files\\\"film\"\\  ";
   changed.Comment = std::string(70, 'c');
   changed.Object = "  Nébuleuse d'Orion — été ";
@@ -139,13 +140,13 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.ImageA = "40";
   changed.ImagePas = "2";
 
-  StoredSettings onlyEight;  // the defaults, with the other depth and colour choices
+  testing::TextControls onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
   onlyEight.PicDir = "/x";
 
-  for (const StoredSettings* saved : {&changed, &onlyEight}) {
+  for (const testing::TextControls* saved : {&changed, &onlyEight}) {
     SaveSettings(*saved);
-    StoredSettings loaded;
+    testing::TextControls loaded;
     loaded.PicDir = LoadSettings(loaded);
     EXPECT_EQ(Snapshot(loaded), Snapshot(*saved));
   }
@@ -180,7 +181,7 @@ TEST_F(SettingsStoreTest, AStoreWithoutTheLaterValuesLoadsUnchanged) {
   EXPECT_THAT(s.Log, ElementsAre("Set FormatPIC=0", "Rule FormatPIC", "Set FormatFITS=1", "Rule FormatFITS",
                                  "Set FormatFITS8=0", "Set FormatFITS16=1", "Set FormatFITS8=0",
                                  "Rule FormatFITS16", "Set DateObs=1", "Rule DateObs"));
-  const StoredSettings defaults;
+  const testing::TextControls defaults;
   EXPECT_EQ(s.HeurePrecise, defaults.HeurePrecise);
   EXPECT_EQ(s.Pose, defaults.Pose);
   EXPECT_EQ(s.Intervalle, defaults.Intervalle);
@@ -200,7 +201,7 @@ TEST_F(SettingsStoreTest, LaterValuesLoadAfterTheOthersAndRunTheirRules) {
 }
 
 TEST_F(SettingsStoreTest, SaveWritesEachValueInItsType) {
-  StoredSettings s;
+  testing::TextControls s;
   s.Couleur = -1;
   s.Longueur2 = "3";
   SaveSettings(s);
@@ -280,42 +281,68 @@ TEST_F(SettingsStoreTest, CheckBoxRulesRunOnlyOnChangeAndInLoadOrder) {
 struct WrongTypeCase {
   const char* Lines;
   const char* Message;
-  std::optional<SettingText> Loaded;   // stored as "L", before the failing value
-  std::optional<SettingText> Skipped;  // stored as "S", after it, so it keeps its default
+  std::optional<SettingText> Before;  // stored as "B", before the value that cannot be read
+  std::optional<SettingText> After;   // stored as "A", after it
 };
 
-TEST_F(SettingsStoreTest, AValueOfTheWrongTypeStopsTheLoadThere) {
+// Each value is judged alone: one that cannot be read keeps its control's value, every other value
+// loads (the output folder too), and the error names the one that could not be read.
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsLeftAloneAndTheOthersLoad) {
   const WrongTypeCase cases[] = {
-      {"\"FilmDir\"=dword:00000001\n\"Comment\"=\"S\"\n", "Invalid data type for 'FilmDir'", std::nullopt,
+      {"\"FilmDir\"=dword:00000001\n\"Comment\"=\"A\"\n", "Invalid data type for 'FilmDir'", std::nullopt,
        SettingText::Comment},
-      {"\"Comment\"=\"L\"\n\"FormatPIC\"=\"1\"\n\"Object\"=\"S\"\n", "Invalid data type for 'FormatPIC'",
+      {"\"Comment\"=\"B\"\n\"FormatPIC\"=\"1\"\n\"Object\"=\"A\"\n", "Invalid data type for 'FormatPIC'",
        SettingText::Comment, SettingText::Object},
-      {"\"Observer\"=\"L\"\n\"Couleur\"=hex:01,02,03,04,05\n\"Prefixe1\"=\"S\"\n", "Failed to get data for 'Couleur'",
+      {"\"Observer\"=\"B\"\n\"Couleur\"=hex:01,02,03,04,05\n\"Prefixe1\"=\"A\"\n", "Failed to get data for 'Couleur'",
        SettingText::Observer, SettingText::Prefixe1},
-      {"\"Longueur2\"=\"L\"\n\"NomFixe\"=hex(2):31,00\n", "Invalid data type for 'NomFixe'", SettingText::Longueur2,
+      {"\"Longueur2\"=\"B\"\n\"NomFixe\"=hex(2):31,00\n", "Invalid data type for 'NomFixe'", SettingText::Longueur2,
        std::nullopt},
+      {"\"HeurePrecise\"=\"oui\"\n\"Pose\"=\"A\"\n", "Invalid data type for 'HeurePrecise'", std::nullopt,
+       SettingText::Pose},
   };
   for (const WrongTypeCase& c : cases) {
     SCOPED_TRACE(c.Message);
-    home_.WriteStore(c.Lines);
+    home_.WriteStore(std::string(c.Lines) + "\"PICdir\"=\"/out\"\n\"FormatSER\"=dword:00000001\n");
     RecordingSettings s;
-    const StoredSettings defaults;
-    EXPECT_THAT([&] { LoadSettings(s); }, ThrowsMessage<RegistryError>(StrEq(c.Message)));
-    if (c.Loaded) {
-      EXPECT_EQ(s.Text(*c.Loaded), "L");
+    try {
+      LoadSettings(s);
+      ADD_FAILURE() << "no error";
+    } catch (const UnreadSettings& e) {
+      EXPECT_EQ(e.what(), std::string(c.Message));
+      EXPECT_EQ(e.Messages, std::vector<std::string>{c.Message});
+      EXPECT_EQ(e.OutputFolder, "/out");
     }
-    if (c.Skipped) {
-      EXPECT_EQ(s.Text(*c.Skipped), defaults.Text(*c.Skipped));
+    if (c.Before) {
+      EXPECT_EQ(s.Text(*c.Before), "B");
     }
+    if (c.After) {
+      EXPECT_EQ(s.Text(*c.After), "A");
+    }
+    EXPECT_TRUE(s.FormatSER);  // the last value of all
     EXPECT_FALSE(s.NomFixe);
+    EXPECT_FALSE(s.HeurePrecise);
     EXPECT_EQ(s.Couleur, 1);
   }
+}
+
+TEST_F(SettingsStoreTest, EveryValueThatCannotBeReadIsNamed) {
+  home_.WriteStore("\"FilmDir\"=dword:00000001\n\"HeurePrecise\"=\"oui\"\n\"Object\"=\"M42\"\n");
+  RecordingSettings s;
+  try {
+    LoadSettings(s);
+    ADD_FAILURE() << "no error";
+  } catch (const UnreadSettings& e) {
+    EXPECT_EQ(e.Messages, (std::vector<std::string>{"Invalid data type for 'FilmDir'",
+                                                    "Invalid data type for 'HeurePrecise'"}));
+    EXPECT_EQ(e.OutputFolder, "");
+  }
+  EXPECT_EQ(s.Object, "M42");
 }
 
 TEST_F(SettingsStoreTest, ExpandStringsAreReadUnchanged) {
   home_.WriteStore("\"FilmDir\"=hex(2):" + HexList("%USERPROFILE%\\film") + "\n\"PICdir\"=hex(2):" +
                    HexList("$HOME/out") + "\n");
-  StoredSettings s;
+  testing::TextControls s;
   EXPECT_EQ(LoadSettings(s), "$HOME/out");
   EXPECT_EQ(s.FilmDir, "%USERPROFILE%\\film");
 }
@@ -328,12 +355,12 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedThenReplacedKeepingTheBadCopy)
   EXPECT_THAT([&] { LoadSettings(s); },
               ThrowsMessage<RegistryError>(
                   StartsWith("Cannot read settings file " + home_.StoreFile().string() + ", line 4: ")));
-  EXPECT_EQ(Snapshot(s), Snapshot(StoredSettings()));
+  EXPECT_EQ(Snapshot(s), Snapshot(testing::TextControls()));
 
   s.PicDir = "/out";
   SaveSettings(s);
   EXPECT_EQ(testing::ScopedConfigHome::ReadFile(home_.StoreFile().string() + ".bad"), broken);
-  StoredSettings loaded;
+  testing::TextControls loaded;
   EXPECT_EQ(LoadSettings(loaded), "/out");
 }
 
@@ -342,7 +369,7 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedFailsOnTheFirstValue) {
   const std::filesystem::path notAFolder = home_.Dir() / "config";
   home_.WriteRaw(notAFolder, "plain file");
   testing::SetEnvVar("XDG_CONFIG_HOME", notAFolder.string());  // the fixture restores it
-  EXPECT_THAT([] { SaveSettings(StoredSettings()); },
+  EXPECT_THAT([] { SaveSettings(testing::TextControls()); },
               ThrowsMessage<RegistryError>(StrEq("Failed to set data for 'PICdir'")));
   EXPECT_EQ(testing::ScopedConfigHome::ReadFile(notAFolder), "plain file");
 }
@@ -356,7 +383,7 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldStoreIntact) {
   // 40 bytes: less than the header and the first value.
   const std::string message = testing::ErrorUnderFileSizeLimit(40, [] {
     try {
-      SaveSettings(StoredSettings());
+      SaveSettings(testing::TextControls());
     } catch (const RegistryError& e) {
       throw std::runtime_error(std::string("RegistryError: ") + e.what());
     }

@@ -27,10 +27,11 @@ FramePlan PlanFor(std::vector<std::string> picPaths, std::vector<std::string> fi
   return plan;
 }
 
-bool WriteAndCommit(const WriterContext& context, const FramePlan& plan, RunHost& host, ExistingOutputs existing) {
+bool WriteAndCommit(const WriterContext& context, const FramePlan& plan, RunHost& host, OverwritePolicy existing) {
   FileWriters writers;
   PendingFrame pending = writers.Write(context, plan);
-  return FrameCommit(host, writers, existing).Commit(pending);
+  ExistingFileGate gate(existing, host);
+  return FrameCommit(gate, writers).Commit(pending);
 }
 
 }  // namespace vantelor::testing

@@ -18,6 +18,6 @@ FramePlan PlanFor(std::vector<std::string> picPaths, std::vector<std::string> fi
 // asks `host` about existing files and commits them, raising the error their writing met. Returns
 // false when the run would stop (Continue cleared).
 bool WriteAndCommit(const WriterContext& context, const FramePlan& plan, RunHost& host,
-                    ExistingOutputs existing = ExistingOutputs::Ask);
+                    OverwritePolicy existing = OverwritePolicy::Ask);
 
 }  // namespace vantelor::testing

@@ -772,6 +772,65 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Errors.size(), std::size_t{2});
   }
 
+  // The run settings are checked before the run: a value the run would read that does not read is the
+  // error box, and nothing is written; a good one runs.
+  void badRunSettingsAreAnErrorBoxBeforeTheRun_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("width") << "CheckBox4" << "Edit11" << "x" << "'x' is not a valid integer value";
+    QTest::newRow("good width") << "CheckBox4" << "Edit11" << "3" << "";
+    QTest::newRow("zero exposure") << "CheckBox6" << "Edit12" << "0" << "'0' n'est pas une durée valide";
+    QTest::newRow("exposure below a nanosecond") << "CheckBox6" << "Edit12" << "0,0000000001"
+                                                 << "'0,0000000001' n'est pas une durée valide";
+    QTest::newRow("good exposure") << "CheckBox6" << "Edit12" << "0,04" << "";
+    QTest::newRow("interval of a decimal denominator") << "CheckBox5" << "Edit13" << "1/2.5"
+                                                      << "'1/2.5' n'est pas une durée valide";
+    QTest::newRow("good interval") << "CheckBox5" << "Edit13" << "1001/30000" << "";
+  }
+  void badRunSettingsAreAnErrorBoxBeforeTheRun() {
+    QFETCH(QString, box);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    const QString film = workDir_ + "/film-" + QTest::currentDataTag();
+    const QString out = workDir_ + "/out-" + QTest::currentDataTag();
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp"}, 4, 3);
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.findChild<QAbstractButton*>(box)->setChecked(true);
+    // Set as the store would: the edit boxes take only what can be typed.
+    form.findChild<QLineEdit*>(edit)->setText(text);
+    QCoreApplication::processEvents();
+    form.Errors.clear();
+    form.Button1->click();
+    if (error.isEmpty()) {
+      QVERIFY(form.Errors.empty());
+      QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    } else {
+      QCOMPARE(form.Errors, std::vector<std::string>{error.toStdString()});
+      QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+    }
+  }
+
+  // Each stored value is judged alone: the values that could be read are shown, the output folder too.
+  void unreadStoredValuesAreShownAndTheOthersKept() {
+    const QString out = workDir_ + "/stored";
+    QVERIFY(QDir().mkdir(out));
+    StartOptions options = NoStore();
+    options.Store.Load = [out](SettingsControls& controls) -> std::string {
+      controls.SetText(SettingText::Object, "M42");
+      throw UnreadSettings({"Invalid data type for 'HeurePrecise'"}, out.toStdString());
+    };
+    TestForm form(std::move(options));
+    form.show();
+    QTRY_COMPARE(form.Errors, std::vector<std::string>{"Invalid data type for 'HeurePrecise'"});
+    QCOMPARE(form.Edit4->text(), QString("M42"));
+    QCOMPARE(QDir(form.DirectoryListBox1->SelectedPath()).absolutePath(), QDir(out).absolutePath());
+  }
+
   void runWritesTheFilmAndAsksBeforeReplacing() {
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
@@ -1042,8 +1101,8 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form.CheckBox7, Qt::LeftButton);
     const ConversionOptions options = form.Options();
     QVERIFY(options.PreciseTime && options.SerOutput && options.ManualObsTime);
-    QCOMPARE(options.ExposureText, std::string("0,04"));
-    QCOMPARE(options.IntervalText, std::string("1/30"));
+    QVERIFY(options.Exposure == (RationalSeconds{1, 25}));
+    QVERIFY(options.Interval == (RationalSeconds{1, 30}));
   }
 
   void frameBoxesGiveTheRunItsFrames() {
@@ -1056,12 +1115,12 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(form.Edit15, "-40");
     QTest::keyClicks(form.Edit16, "3.");
     const ConversionOptions options = form.Options();
-    QCOMPARE(options.FramesFromText, std::string("12"));
-    QCOMPARE(options.FramesToText, std::string("40"));
-    QCOMPARE(options.FramesStepText, std::string("3"));
+    QCOMPARE(options.FirstFrame, std::optional<int>(12));
+    QCOMPARE(options.LastFrame, std::optional<int>(40));
+    QCOMPARE(options.FrameStep, std::optional<int>(3));
     // Empty boxes are the whole film.
     const ConversionOptions defaults = TestForm(NoStore()).Options();
-    QVERIFY(defaults.FramesFromText.empty() && defaults.FramesToText.empty() && defaults.FramesStepText.empty());
+    QVERIFY(!defaults.FirstFrame && !defaults.LastFrame && !defaults.FrameStep);
   }
 
   void newControlsSitInTheFreeBand() {

@@ -253,6 +253,10 @@ void TForm1::FormCreate(const StartOptions& options) {
   std::string storedOutputFolder;
   try {
     storedOutputFolder = store_.Load(settings_);
+  } catch (const UnreadSettings& unread) {
+    // The values that could be read are in; the folder too.
+    storedOutputFolder = unread.OutputFolder;
+    startErrors.push_back(unread.what());
   } catch (const Error& error) {
     startErrors.push_back(error.what());
   }
@@ -343,7 +347,10 @@ void TForm1::Guarded(const std::function<void()>& command) {
 
 // --- Commands -------------------------------------------------------------------------------------
 
-void TForm1::RunFilm() { RunConversion(Options(), frame_, runHost_, writers_); }
+void TForm1::RunFilm() {
+  CheckRunSettings(settings_);
+  RunConversion(Options(), frame_, runHost_, writers_);
+}
 
 void TForm1::Button1Click() {
   if (running_) return;

@@ -1,0 +1,38 @@
+#include "engine/existing_file_gate.h"
+
+#include "engine/frame_planning.h"
+
+namespace vantelor {
+
+GateDecision ExistingFileGate::Decide(const std::string& path) {
+  if (listsOnly_) return GateDecision::Replace;
+  switch (policy_) {
+    case OverwritePolicy::All: return GateDecision::Replace;
+    // The commit itself refuses a file that appears after this look: the look only spares the work.
+    case OverwritePolicy::Never: return OutputExists(path) ? GateDecision::Stop : GateDecision::WriteNew;
+    case OverwritePolicy::Skip: return OutputExists(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
+    case OverwritePolicy::Ask: break;
+  }
+  if (overwriteAll_ || !OutputExists(path)) return GateDecision::Replace;
+  switch (host_.AskOverwrite(path)) {
+    case OverwriteAnswer::Yes: return GateDecision::Replace;
+    case OverwriteAnswer::All:
+      overwriteAll_ = true;
+      return GateDecision::Replace;
+    case OverwriteAnswer::Skip: return GateDecision::SkipFrame;
+    case OverwriteAnswer::No: break;
+  }
+  return GateDecision::Stop;
+}
+
+// The question is about the first file alone; `skip` judges each file alone.
+GateDecision ExistingFileGate::DecideFollower(const std::string& path, GateDecision first) const {
+  if (listsOnly_ || policy_ != OverwritePolicy::Skip) return first;
+  return OutputExists(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
+}
+
+GateDecision ExistingFileGate::OnNameTaken() const {
+  return policy_ == OverwritePolicy::Skip ? GateDecision::SkipFile : GateDecision::Stop;
+}
+
+}  // namespace vantelor
