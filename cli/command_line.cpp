@@ -204,6 +204,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");
   app.add_flag("--save-settings", line.SaveSettings, "Enregistre ces réglages pour la fenêtre Vantelor");
+  app.add_flag("--mkdir", line.MakeOutputFolder, "Crée le répertoire de sortie s'il n'existe pas");
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
   app.get_option("--obs-time")->excludes("--file-time");

@@ -17,6 +17,7 @@ struct CommandLine {
   bool Quiet = false;
   bool SaveSettings = false;
   bool OutputGiven = false;
+  bool MakeOutputFolder = false;  // --mkdir: a missing output folder is created
   std::vector<std::string> Notices;  // warnings for standard error, in French
   int Jobs = 1;  // frames converted at once; ParseCommandLine starts it at ProcessorsAvailable()
 };

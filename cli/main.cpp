@@ -17,6 +17,7 @@
 #include "engine/film_kinds.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
+#include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
 #include "settings/settings_options.h"
 #include "settings/settings_store.h"
@@ -28,6 +29,18 @@ std::string CurrentFolder() {
   std::error_code failed;
   const std::filesystem::path current = std::filesystem::current_path(failed);
   return failed ? "." : Utf8FromPath(current);
+}
+
+// A FIFO, a device or a dangling link under a film file's name is there, but no film.
+std::string NoFilmMessage(const std::string& film) {
+  if (OutputNameTaken(film)) {
+    for (const FilmKind& kind : FilmKinds::Standard().Kinds) {
+      if (!kind.Extension.empty() && FilmKinds{{kind}}.WithoutFilmExtension(film) != film) {
+        return "Le film n'est pas un fichier " + kind.Name + " ordinaire";
+      }
+    }
+  }
+  return "Le répertoire du film n'existe pas";
 }
 
 // The defaults are what the window stored, each value judged alone: one that cannot be read, or does
@@ -71,11 +84,26 @@ int Main(int argc, char** argv) {
   ConversionOptions& options = line.Options;
   for (const std::string& film : FilmsOf(options)) {
     if (!FilmKinds::Standard().IsFilm(film)) {
-      std::fprintf(stderr, "vantelor-convert: Le répertoire du film n'existe pas : %s\n", EscapeControls(film).c_str());
+      std::fprintf(stderr, "vantelor-convert: %s : %s\n", NoFilmMessage(film).c_str(), EscapeControls(film).c_str());
       return kExitError;
     }
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
+  if (line.OutputGiven && !FolderExists(options.OutputFolder) && !(line.MakeOutputFolder && line.DryRun)) {
+    if (!line.MakeOutputFolder) {
+      std::fprintf(stderr, "vantelor-convert: Le répertoire de sortie n'existe pas : %s\n",
+                   EscapeControls(options.OutputFolder).c_str());
+      return kExitError;
+    }
+    std::error_code failed;
+    std::filesystem::create_directories(PathFromUtf8(options.OutputFolder), failed);
+    if (failed || !FolderExists(options.OutputFolder)) {
+      const int err = failed ? failed.value() : ENOTDIR;
+      std::fprintf(stderr, "vantelor-convert: %s\n",
+                   ErrorText(IoError::FromErrno(err, true, options.OutputFolder)).c_str());
+      return kExitError;
+    }
+  }
   if (line.SaveSettings) {
     try {
       // The window reads these folders from wherever it starts.
@@ -120,6 +148,7 @@ int Main(int argc, char** argv) {
 }  // namespace vantelor
 
 int main(int argc, char** argv) {
+  vantelor::OpenClosedStandardStreams();
   vantelor::TuneAllocatorForFrames();
   vantelor::StartSignalCleanup();
   // Whatever ends the command, its message is printed: nothing escapes to the default terminate handler.

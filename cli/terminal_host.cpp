@@ -21,14 +21,15 @@ void TerminalHost::Flush() {
     std::fputc('\n', out_);
     std::fflush(out_);
   }
+  for (const std::string& warning : warnings_) {
+    std::fprintf(stderr, "vantelor-convert: attention : %s\n", EscapeControls(warning).c_str());
+  }
+  warnings_.clear();
   hasPending_ = false;
   pending_.clear();
 }
 
-void TerminalHost::Warn(const std::string& text) {
-  Flush();
-  std::fprintf(stderr, "vantelor-convert: attention : %s\n", EscapeControls(text).c_str());
-}
+void TerminalHost::Warn(const std::string& text) { warnings_.push_back(text); }
 
 OverwriteAnswer TerminalHost::AskOverwrite(const std::string& path) {
   Flush();

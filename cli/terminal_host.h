@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/progress_bar.h"
 #include "engine/run_host.h"
@@ -28,7 +29,7 @@ class TerminalHost : public RunHost {
   void ShowMessage(const std::string& text) override { messages_ += text; }
   OverwriteAnswer AskOverwrite(const std::string& path) override;
   void RepaintNow() override {}
-  // A warning goes to standard error as the command's other warnings do, quiet or not.
+  // On standard error once the frame's status line is printed, even when quiet.
   void Warn(const std::string& text) override;
 
   // Prints the status text still pending and takes the bar off the screen.
@@ -43,6 +44,7 @@ class TerminalHost : public RunHost {
   bool hasPending_ = false;
   std::string pending_;
   std::string messages_;
+  std::vector<std::string> warnings_;
 };
 
 // The Yes/No/All question on a terminal: reads one answer line from `in`; an empty line is Yes, the end

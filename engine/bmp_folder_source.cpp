@@ -38,4 +38,11 @@ void BmpFolderSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameV
   PrepareFrameForSamples(frame, colourMode);
 }
 
+std::vector<std::string> BmpFolderSource::InputFiles() const {
+  std::vector<std::string> paths;
+  paths.reserve(files_.size());
+  for (const FoundFile& file : files_) paths.push_back(folder_ + file.Name);
+  return paths;
+}
+
 }  // namespace vantelor

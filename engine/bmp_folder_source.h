@@ -23,6 +23,8 @@ class BmpFolderSource : public FrameSource {
   std::string FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  std::vector<std::string> InputFiles() const override;
+  std::string FrameLabel(int k) const override { return folder_ + FrameName(k); }
   int ScannedCount() const override { return static_cast<int>(Scanned().size()); }
   std::string ScannedFirstPath() const override;
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;

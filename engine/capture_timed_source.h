@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/frame_source.h"
 
@@ -31,6 +32,8 @@ class CaptureTimedSource : public FrameSource {
   bool HasFrameStamps() const override { return true; }
   FilmTexts HeaderTexts() const override { return film_->HeaderTexts(); }
   std::vector<std::string> ScanWarnings() const override { return film_->ScanWarnings(); }
+  std::string FrameLabel(int k) const override { return film_->FrameLabel(k); }
+  std::vector<std::string> InputFiles() const override { return film_->InputFiles(); }
   int ScannedCount() const override { return film_->ScannedCount(); }
   std::string ScannedFirstPath() const override { return film_->ScannedFirstPath(); }
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {

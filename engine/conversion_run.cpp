@@ -11,6 +11,7 @@
 #include "engine/frame_selection.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/run_inputs.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -34,6 +35,7 @@ struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
+  std::string Warning;  // after its status line
   DeferredView View;
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
@@ -54,7 +56,10 @@ class Run {
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
         source_(source),
-        selection_(options, source.FrameCount()) {}
+        selection_(options, source.FrameCount()),
+        inputs_(options.FilmFolder, source.InputFiles()) {
+    obsTimeRule_.CheckFrames(source.FrameCount());
+  }
 
   // The progress bar's end: the scan's count for the whole film (which a prefix with blanks can make
   // differ from the frames converted), else the frames selected.
@@ -64,7 +69,7 @@ class Run {
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs() {
-    const FilmOutputStart start{options_, selection_.Count(), writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_, selection_.Count(), inputs_, writers_, gate_, localClock_, utcClock_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -91,6 +96,7 @@ class Run {
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       Load(k, frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
@@ -108,6 +114,7 @@ class Run {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
+      if (!work.Warning.empty()) host_.Warn(work.Warning);
       host_.AppendStatus(work.View.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
@@ -120,7 +127,14 @@ class Run {
     FrameWork work;
     try {
       work.Plan = PlanFrame(options_, obsTimeRule_, source_.FrameName(k), k + 1, source_.RecordedTime(k), formats_);
+      for (const PlannedOutput& output : work.Plan.Outputs) {
+        for (const std::string& path : output.Paths) inputs_.RefuseAsOutput(path, "Le fichier de sortie");
+      }
       work.Status = source_.FrameName(k) + " " + work.Plan.DateText + " " + work.Plan.TimeText + " UTC";
+      if (!obsTimeRule_.Typed()) work.Warning = source_.TimeWarning(k);
+    } catch (FrameTimeError& e) {
+      e.SetPath(source_.FrameLabel(k));
+      work.PlanError = std::current_exception();
     } catch (...) {
       work.PlanError = std::current_exception();
     }
@@ -188,6 +202,7 @@ class Run {
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const FrameSelection selection_;
+  const RunInputs inputs_;
 };
 
 }  // namespace

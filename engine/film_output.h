@@ -4,6 +4,7 @@
 
 #include "engine/conversion_options.h"
 #include "engine/existing_file_gate.h"
+#include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
 #include "formats/ser_film_file.h"
 #include "frames/frame_state.h"
@@ -15,6 +16,7 @@ namespace vantelor {
 struct FilmOutputStart {
   const ConversionOptions& Options;
   int FrameCount;
+  const RunInputs& Inputs;  // the film's files, which the output must not be
   FrameWriters& Writers;
   ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;

@@ -39,6 +39,15 @@ class FrameSource {
   virtual FilmTexts HeaderTexts() const { return {}; }
   // What the scan warns of after its count: a damaged film salvaged.
   virtual std::vector<std::string> ScanWarnings() const { return {}; }
+  // Where frame k comes from, as a message about it names it: its file, or the film's file and the
+  // frame's number.
+  virtual std::string FrameLabel(int k) const = 0;
+  // A warning about frame k's recorded time, empty when there is none: a time stamp of the film that
+  // the run cannot take, replaced by the file's time.
+  virtual std::string TimeWarning(int) const { return {}; }
+  // The paths of the files the film is read from (the film itself for a film that is one file, each
+  // frame's file for a folder), which no output of the run may replace.
+  virtual std::vector<std::string> InputFiles() const = 0;
 
   // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
   // CurrentFramePath at (empty for an empty film).

@@ -43,6 +43,24 @@ void JoinedFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, Frame
   film->LoadFrame(local, frame, colourMode, view);
 }
 
+std::string JoinedFilmSource::FrameLabel(int k) const {
+  const auto [film, local] = Locate(k);
+  return film->FrameLabel(local);
+}
+
+std::string JoinedFilmSource::TimeWarning(int k) const {
+  const auto [film, local] = Locate(k);
+  return film->TimeWarning(local);
+}
+
+std::vector<std::string> JoinedFilmSource::InputFiles() const {
+  std::vector<std::string> files;
+  for (const std::unique_ptr<FrameSource>& film : films_) {
+    for (std::string& file : film->InputFiles()) files.push_back(std::move(file));
+  }
+  return files;
+}
+
 std::vector<std::string> JoinedFilmSource::ScanWarnings() const {
   std::vector<std::string> warnings;
   for (const std::unique_ptr<FrameSource>& film : films_) {

@@ -24,6 +24,9 @@ class JoinedFilmSource : public FrameSource {
   bool HasFrameStamps() const override;
   FilmTexts HeaderTexts() const override { return films_.front()->HeaderTexts(); }
   std::vector<std::string> ScanWarnings() const override;
+  std::string FrameLabel(int k) const override;
+  std::string TimeWarning(int k) const override;
+  std::vector<std::string> InputFiles() const override;
   // The scan's count is every film's; the frame it shows, the first film's.
   int ScannedCount() const override;
   std::string ScannedFirstPath() const override { return films_.front()->ScannedFirstPath(); }

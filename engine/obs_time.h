@@ -5,8 +5,15 @@
 
 #include "engine/conversion_options.h"
 #include "platform/date_time.h"
+#include "platform/errors.h"
 
 namespace vantelor {
+
+// A frame's recorded time that no output can hold; the run names the frame.
+class FrameTimeError : public Error {
+ public:
+  using Error::Error;
+};
 
 struct ObsTexts {
   std::string DateText;  // "yyyy-mm-dd"
@@ -18,10 +25,16 @@ struct ObsTexts {
 // date and time, frame k of the run (from 0) at the typed time plus k times the interval.
 class ObsTimeRule {
  public:
+  // A typed time outside the span of our times raises its error here.
   explicit ObsTimeRule(const ConversionOptions& options);
 
   // The observation moment in UT of frame `index` of the run, whose file was last written at `fileTime`.
+  // A file time outside the times every output holds raises FrameTimeError.
   UnixNanos ObsTime(std::int64_t index, UnixNanos fileTime) const;
+  bool Typed() const { return typed_; }
+  // Before the run: a typed time whose first or last frame would lie outside the times every output
+  // holds raises Error saying the span.
+  void CheckFrames(std::int64_t frameCount) const;
 
  private:
   bool typed_ = false;

@@ -26,9 +26,8 @@ class RunHost : public FrameView {
   virtual OverwriteAnswer AskOverwrite(const std::string& path) = 0;
   // Shows the status box and the preview now, while the frame is written.
   virtual void RepaintNow() = 0;
-  // Something the run worked around (a damaged film salvaged): added to the status line, which the
-  // window's one-line box would otherwise replace at once.
-  virtual void Warn(const std::string& text) { AppendStatus(" (attention : " + text + ")"); }
+  // A warning about the frame whose status line was just set; the run goes on.
+  virtual void Warn(const std::string& text) = 0;
 };
 
 }  // namespace vantelor

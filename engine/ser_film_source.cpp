@@ -7,6 +7,7 @@
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
 #include "platform/text.h"
+#include "platform/ser_time.h"
 #include "platform/utf8_path.h"
 
 namespace vantelor {
@@ -34,8 +35,12 @@ std::string SerFilmSource::FrameName(int k) const {
 
 std::string SerFilmSource::NamePrefix(const std::string&) const { return stem_ + "_"; }
 
+// A stamp outside the times the run takes falls back to the file's time (see TimeWarning).
 UnixNanos SerFilmSource::RecordedTime(int k) const {
-  if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) return UnixNanosecondsFromSerTicks(*stamp);
+  if (const std::optional<SerTicks> stamp = file_.FrameStamp(k)) {
+    const UnixNanos time = UnixNanosecondsFromSerTicks(*stamp);
+    if (InTimeSpan(time)) return time;
+  }
   return file_.ModifiedUnixNanoseconds();
 }
 
@@ -47,6 +52,15 @@ std::vector<std::string> SerFilmSource::ScanWarnings() const {
 FilmTexts SerFilmSource::HeaderTexts() const {
   const SerHeader& h = file_.Header();
   return {FromWindows1252(h.Observer), FromWindows1252(h.Instrument), FromWindows1252(h.Telescope)};
+}
+
+std::string SerFilmSource::FrameLabel(int k) const { return path_ + ", image " + std::to_string(k + 1); }
+
+std::string SerFilmSource::TimeWarning(int k) const {
+  const std::optional<SerTicks> stamp = file_.FrameStamp(k);
+  if (!stamp || InTimeSpan(UnixNanosecondsFromSerTicks(*stamp))) return {};
+  return FrameLabel(k) + " : l'horodatage " + FormatIsoMillis(CivilFromSerTicks(*stamp)) +
+         " est hors des dates acceptées (" + TimeSpanText() + ") ; la date du fichier est utilisée";
 }
 
 void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {

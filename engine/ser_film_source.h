@@ -26,6 +26,9 @@ class SerFilmSource : public FrameSource {
   bool HasFrameStamps() const override { return file_.HasTrailer(); }
   FilmTexts HeaderTexts() const override;
   std::vector<std::string> ScanWarnings() const override;
+  std::vector<std::string> InputFiles() const override { return {path_}; }
+  std::string FrameLabel(int k) const override;
+  std::string TimeWarning(int k) const override;
   std::string ScannedFirstPath() const override { return path_; }
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
   void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;

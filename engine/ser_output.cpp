@@ -28,18 +28,6 @@ std::string FilmName(const std::string& filmPath) {
   return name.empty() ? "film" : name;
 }
 
-// Whether two paths name the same file as far as their texts tell (separators and letter case aside).
-bool SamePathText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) {
-      return IsSeparator(c) ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 SerTicks TicksOf(const CivilTime& time) { return SerTicksFromCivil(time); }
 
 // UTC minus local time, to the minute: the two clocks are read a moment apart.
@@ -66,20 +54,16 @@ SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime) {
   return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000);
 }
 
-RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers,
-                           ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
-                           const std::function<CivilTime()>& utcClock)
+RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs,
+                           FrameWriters& writers, ExistingFileGate& gate,
+                           const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock)
     : precise_(options.PreciseTime), gate_(&gate) {
   const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
   const std::string path = SerOutputPath(options);
-  // A SER film converted into its own folder with "keep name" would be replaced by its own copy.
-  if (SamePathText(path, options.FilmFolder) ||
-      std::any_of(options.MoreFilms.begin(), options.MoreFilms.end(),
-                  [&](const std::string& film) { return SamePathText(path, film); })) {
-    throw SerError("Le fichier SER de sortie serait le film lui-même : " + path);
-  }
+  // "Keep name" into the SER film's own folder, by whatever path, would replace the film by its copy.
+  inputs.RefuseAsOutput(path, "Le fichier SER de sortie");
   // The SER file is one output of one file: kept whole, or written.
   decision_ = gate.Decide(path);
   switch (decision_) {

@@ -7,6 +7,7 @@
 #include "engine/conversion_options.h"
 #include "engine/existing_file_gate.h"
 #include "engine/film_output.h"
+#include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
 #include "platform/date_time.h"
 
@@ -28,12 +29,14 @@ class RunSerOutput : public FilmOutput {
  public:
 
   // Asks the run's gate about the SER file and creates the temporary. With `skip` an existing SER file
-  // is kept and none is written; with `never` the run stops. Throws SerError when the SER file would be
-  // the film itself.
-  RunSerOutput(const ConversionOptions& options, int frameCount, FrameWriters& writers, ExistingFileGate& gate,
-               const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock);
+  // is kept and none is written; with `never` the run stops. Throws Error when the SER file would be one
+  // of the film's own files.
+  RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs, FrameWriters& writers,
+               ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
+               const std::function<CivilTime()>& utcClock);
   explicit RunSerOutput(const FilmOutputStart& start)
-      : RunSerOutput(start.Options, start.FrameCount, start.Writers, start.Gate, start.LocalClock, start.UtcClock) {}
+      : RunSerOutput(start.Options, start.FrameCount, start.Inputs, start.Writers, start.Gate, start.LocalClock,
+                     start.UtcClock) {}
 
   Start Started() const override { return start_; }
   bool Writing() const override { return file_ != nullptr; }

@@ -39,14 +39,6 @@ inline void StoreOffsetBigEndian16(std::uint8_t* out, DeepSample value) {
   out[1] = static_cast<std::uint8_t>(stored);
 }
 
-// A Bayer pattern names the colours of the first two pixels of the first two rows. Our FITS rows run
-// from the bottom scan line up, so for a frame of even height the pattern's rows trade places.
-std::string PatternFromBottomRow(std::string_view topDownPattern, int height) {
-  std::string pattern(topDownPattern);
-  if (height % 2 == 0 && pattern.size() == 4) pattern = pattern.substr(2, 2) + pattern.substr(0, 2);
-  return pattern;
-}
-
 // The 21 cards of a header (END last), and the cards of deep samples, of a Bayer frame and of precise
 // time between the 20th and END. `dataMax` is the highest sample value the data can hold.
 FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText, const std::string& timeText,
@@ -80,7 +72,9 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   }
   const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
   if (!pattern.empty()) {
-    header.Add(FitsCard::TextValue("BAYERPAT", PatternFromBottomRow(pattern, frame.FrameHeight)));
+    // As Siril and the capture programs write them: the pattern as read from the top row down, and the
+    // order our rows are stored in (the bottom scan line first).
+    header.Add(FitsCard::TextValue("BAYERPAT", pattern));
     header.Add(FitsCard::TextValue("ROWORDER", "BOTTOM-UP"));
   }
   if (settings.PreciseTime) {

@@ -27,22 +27,24 @@ FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
 
 namespace {
 
-// Plain pointers and counts, so that the loops vectorise.
-void MeanOfPlanes(const DeepSample* in, DeepSample* out, std::size_t width, int planes) {
+// Plain pointers and counts, so that the loops vectorise. A sample above the depth's maximum (a 12-bit
+// file holding 65535) counts as the maximum, as its top eight bits do.
+void MeanOfPlanes(const DeepSample* in, DeepSample* out, std::size_t width, int planes, DeepSample max) {
   if (planes == 1) {
-    std::copy(in, in + width, out);
+    for (std::size_t c = 0; c < width; ++c) out[c] = std::min(in[c], max);
     return;
   }
   for (std::size_t c = 0; c < width; ++c, in += 3) {
-    out[c] = static_cast<DeepSample>((std::uint32_t{in[0]} + in[1] + in[2]) / 3);
+    out[c] = static_cast<DeepSample>((std::uint32_t{std::min(in[0], max)} + std::min(in[1], max) + std::min(in[2], max)) / 3);
   }
 }
 
-void SplitPlanes(const DeepSample* in, DeepSample* first, DeepSample* second, DeepSample* third, std::size_t width) {
+void SplitPlanes(const DeepSample* in, DeepSample* first, DeepSample* second, DeepSample* third, std::size_t width,
+                 DeepSample max) {
   for (std::size_t c = 0; c < width; ++c, in += 3) {
-    first[c] = in[0];
-    second[c] = in[1];
-    third[c] = in[2];
+    first[c] = std::min(in[0], max);
+    second[c] = std::min(in[1], max);
+    third[c] = std::min(in[2], max);
   }
 }
 
@@ -73,12 +75,13 @@ void FrameSamples::ComputeDeep(int k) {
   const DeepSample* row = ser.Row16(ScanLineOfOutputRow(k, rows_)).data();
   const auto width = static_cast<std::size_t>(width_);
   DeepSample* out = deep_.data();
+  const auto max = static_cast<DeepSample>((1u << depth_) - 1);
   if (layerCount_ == 1) {
-    MeanOfPlanes(row, out, width, ser.Planes());
+    MeanOfPlanes(row, out, width, ser.Planes(), max);
   } else if (ser.Colour() == SerColour::Bgr) {
-    SplitPlanes(row, out + 2 * width, out + width, out, width);
+    SplitPlanes(row, out + 2 * width, out + width, out, width, max);
   } else {
-    SplitPlanes(row, out, out + width, out + 2 * width, width);
+    SplitPlanes(row, out, out + width, out + 2 * width, width, max);
   }
   TopEightBitsOf(deep_.data(), samples_.data(), deep_.size(), depth_);
 }

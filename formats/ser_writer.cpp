@@ -113,7 +113,10 @@ void SerWriter::AddStamp(SerTicks stamp) {
     if (!spill_) {
       spill_.reset(OpenScratchFile());
     }
-    if (std::fwrite(stamps_.data(), sizeof(SerTicks), kStampBlock, spill_.get()) != kStampBlock) throw IoError(101);
+    errno = 0;
+    if (std::fwrite(stamps_.data(), sizeof(SerTicks), kStampBlock, spill_.get()) != kStampBlock) {
+      throw IoError::FromErrno(errno != 0 ? errno : ENOSPC, false, ScratchFolder());
+    }
     stampsHeld_ = 0;
   }
   stamps_[stampsHeld_++] = stamp;
@@ -122,7 +125,9 @@ void SerWriter::AddStamp(SerTicks stamp) {
 void SerWriter::WriteStamps(std::uint64_t offset) {
   std::vector<std::uint8_t> bytes;
   if (spill_) {
-    if (std::fflush(spill_.get()) != 0 || std::fseek(spill_.get(), 0, SEEK_SET) != 0) throw IoError(IoError::CodeForErrno(errno, false));
+    if (std::fflush(spill_.get()) != 0 || std::fseek(spill_.get(), 0, SEEK_SET) != 0) {
+      throw IoError::FromErrno(errno, false, ScratchFolder());
+    }
     std::array<SerTicks, kStampBlock> block{};
     for (;;) {
       const std::size_t got = std::fread(block.data(), sizeof(SerTicks), kStampBlock, spill_.get());
@@ -131,7 +136,7 @@ void SerWriter::WriteStamps(std::uint64_t offset) {
       file_.WriteAt(offset, bytes);
       offset += bytes.size();
     }
-    if (std::ferror(spill_.get())) throw IoError(IoError::CodeForErrno(errno, false));
+    if (std::ferror(spill_.get())) throw IoError::FromErrno(errno, false, ScratchFolder());
   }
   StoreStamps(std::span<const SerTicks>(stamps_).first(stampsHeld_), bytes);
   file_.WriteAt(offset, bytes);

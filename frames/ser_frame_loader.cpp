@@ -7,6 +7,7 @@
 #include "frames/preview_size.h"
 #include "frames/samples.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
 
 namespace vantelor {
 
@@ -20,7 +21,12 @@ std::string SerFormatLabel(const FrameState& frame) {
 
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits) {
-  CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
+  try {
+    CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
+  } catch (RangeError& e) {
+    e.SetPath(film.Path());
+    throw;
+  }
   frame.FromSer = true;
   film.ReadFrame(k, frame.Ser);
   SerFrameToBitmap(frame.Ser, frame.CurrentFrame);

@@ -1,6 +1,6 @@
 // Any bytes taken as a SER file, read strictly or salvaged, are either refused with a SerError when
 // opened, or give every frame and every stamp they count, each frame within the bounds its header sets.
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,17 +14,20 @@
 
 namespace {
 
-std::string InputPath() {
-  const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(folder) + "/vantelor_ser_fuzz_" + std::to_string(getpid()) + ".ser";
+// The input lives in an anonymous memory file, opened again by its /proc name: nothing is left in any
+// folder when the fuzzer stops, whether it ends, finds a crash or is killed.
+int InputFile() {
+  const int fd = ::memfd_create("vantelor_ser_fuzz", 0);
+  if (fd < 0) std::abort();
+  return fd;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = InputPath();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) || ::close(fd) != 0) std::abort();
+  static const int fd = InputFile();
+  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
   // Refused or salvaged, a file that opens reads every frame it counts: the first few and the last
   // (a long claimed film is not walked whole), and their stamps, without a read past its end.
   for (const vantelor::SerDamage damage : {vantelor::SerDamage::Refuse, vantelor::SerDamage::Salvage}) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -13,11 +14,17 @@ enum class CommitMode {
   NoReplace,  // the standing file is kept and the temporary removed; checked by the rename itself
 };
 
+// An output file's folder, held open while its files are written (POSIX).
+struct OutputFolder;
+
 // An output file that appears under its final name only when it is complete. It is written to a
 // temporary file in the same folder; Commit() renames it over the target. Without Commit() (an error,
 // an early return) the temporary is removed and an earlier file of that name is left as it was.
 // Every failure raises IoError with the system's code and the target's path. Creating one removes the
 // temporaries of the same name that a killed run left behind; a write-protected target is refused.
+// On POSIX the folder is opened once for all of its files being written: temporaries are made,
+// removed and renamed through it, so that a folder moved away mid-run still loses its temporaries,
+// and a commit into a folder that its path no longer reaches stops with an Error naming the folder.
 class OutputFile {
  public:
   explicit OutputFile(std::string path);
@@ -44,6 +51,9 @@ class OutputFile {
 
   std::string path_;
   std::string temporaryPath_;
+  std::shared_ptr<OutputFolder> folder_;  // POSIX only
+  std::string name_;                      // the final name and the temporary's, in the folder
+  std::string temporaryName_;
   int fd_ = -1;
   int lockFd_ = -1;          // keeps the temporary locked through the commit
   std::uint64_t ticket_ = 0;  // in the registry of live temporaries

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,8 +19,6 @@
 namespace vantelor {
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, bool creating) { throw IoError(IoError::CodeForErrno(err, creating)); }
-
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
   const std::size_t slash = path.find_last_of('/');
   folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -26,21 +26,71 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
 }
 
 // ".PART.XXXXXX.part" beside the target: hidden, so that a film search never picks one up.
-std::string TemporaryName(const std::string& folder, const std::string& name, unsigned attempt) {
+std::string TemporaryName(const std::string& name, unsigned attempt) {
   static thread_local std::mt19937 random{std::random_device{}()};
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>((random() + attempt) & 0xFFFFFF));
-  return folder + "." + TemporaryNamePart(name) + "." + suffix + ".part";
+  std::string temporary(1, '.');
+  temporary += TemporaryNamePart(name);
+  temporary += '.';
+  temporary += suffix;
+  temporary += ".part";
+  return temporary;
 }
 
-// Locks a new temporary as a live one, and tells whether `path` still names it. A run that removes
-// abandoned temporaries holds the lock while it removes one, so once the lock is ours the name stays.
-bool LockAsLive(int fd, const std::string& path) {
+// The folder's path as messages show it: without its last "/", "." for the current folder.
+std::string FolderText(const std::string& folder) {
+  if (folder.empty()) return ".";
+  const std::size_t last = folder.find_last_not_of('/');
+  return last == std::string::npos ? std::string("/") : folder.substr(0, last + 1);
+}
+
+}  // namespace
+
+struct OutputFolder {
+  OutputFolder(std::string text, int fd) : Text(std::move(text)), Fd(fd) {}
+  ~OutputFolder() { ::close(Fd); }
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Whether the folder's path still leads to the folder that was opened.
+  bool StillThere() const {
+    struct stat opened{}, named{};
+    return ::fstat(Fd, &opened) == 0 && ::stat(Text.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+  }
+
+  const std::string Text;
+  const int Fd;
+};
+
+namespace {
+
+// One descriptor for a folder while any of its files is being written, shared by them: a run opens
+// its output folder with its first file.
+std::shared_ptr<OutputFolder> OpenOutputFolder(const std::string& folder, const std::string& forPath) {
+  static std::mutex lock;
+  static auto* open = new std::map<std::string, std::weak_ptr<OutputFolder>>;
+  const std::lock_guard<std::mutex> guard(lock);
+  std::weak_ptr<OutputFolder>& entry = (*open)[folder];
+  if (std::shared_ptr<OutputFolder> held = entry.lock()) return held;
+  const std::string text = FolderText(folder);
+  const int fd = ::open(text.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw IoError::FromErrno(errno == ENOTDIR ? ENOENT : errno, true, forPath);
+  auto held = std::make_shared<OutputFolder>(text, fd);
+  entry = held;
+  return held;
+}
+
+// Locks a new temporary as a live one, and tells whether its name in the folder still names it. A run
+// that removes abandoned temporaries holds the lock while it removes one, so once the lock is ours the
+// name stays.
+bool LockAsLive(int fd, int folder, const std::string& name) {
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
   struct stat byDescriptor{}, byName{};
-  return ::fstat(fd, &byDescriptor) == 0 && ::lstat(path.c_str(), &byName) == 0 &&
+  return ::fstat(fd, &byDescriptor) == 0 && ::fstatat(folder, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
          byDescriptor.st_dev == byName.st_dev && byDescriptor.st_ino == byName.st_ino;
 }
 
@@ -53,14 +103,18 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   if (stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
     throw IoError::FromErrno(EACCES, false, path_);
   }
-  std::string folder, name;
-  SplitPath(path_, folder, name);
-  RemoveStaleTemporaries(folder, name);
+  std::string folder;
+  SplitPath(path_, folder, name_);
+  RemoveStaleTemporaries(folder, name_);
+  folder_ = OpenOutputFolder(folder, path_);
+  const int folderFd = folder_->Fd;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath_ = TemporaryName(folder, name, attempt);
+    temporaryName_ = TemporaryName(name_, attempt);
+    temporaryPath_ = folder + temporaryName_;
     fd_ = -1;
-    const bool allowed = CreateTemporary(temporaryPath_, [&] {
-      fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const TemporaryPlace place{temporaryPath_, folderFd, temporaryName_};
+    const bool allowed = CreateTemporary(place, [&] {
+      fd_ = ::openat(folderFd, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       return fd_ >= 0;
     }, ticket_);
     // Refused once the process is removing its temporaries to end: as if interrupted.
@@ -70,7 +124,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
       temporaryPath_.clear();
       throw IoError::FromErrno(errno, true, path_);
     }
-    if (LockAsLive(fd_, temporaryPath_)) break;
+    if (LockAsLive(fd_, folderFd, temporaryName_)) break;
     // Another run took it for abandoned in the instant between its creation and its lock, and removed
     // it: writing on would fill a file that no name reaches any more.
     ::close(fd_);
@@ -90,6 +144,9 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : path_(std::move(other.path_)),
       temporaryPath_(std::move(other.temporaryPath_)),
+      folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)),
+      temporaryName_(std::move(other.temporaryName_)),
       fd_(other.fd_),
       lockFd_(other.lockFd_),
       ticket_(other.ticket_) {
@@ -104,7 +161,8 @@ OutputFile::~OutputFile() { Discard(); }
 void OutputFile::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  // Through the folder's descriptor: the folder may have been moved since.
+  if (!temporaryPath_.empty() && folder_) ::unlinkat(folder_->Fd, temporaryName_.c_str(), 0);
   temporaryPath_.clear();
   // After a commit too: the temporary's name is gone either way.
   UnregisterTemporary(ticket_);
@@ -132,13 +190,13 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   const std::uint8_t* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw IoError(101);
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw IoError::FromErrno(EFBIG, false, path_);
     const ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, false);
+      throw IoError::FromErrno(errno, false, path_);
     }
-    if (written == 0) throw IoError(101);
+    if (written == 0) throw IoError::FromErrno(ENOSPC, false, path_);
     data += written;
     offset += static_cast<std::uint64_t>(written);
     left -= static_cast<std::size_t>(written);
@@ -148,22 +206,27 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
 bool OutputFile::Commit(CommitMode mode) {
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) ThrowErrno(errno, false);
+  if (::close(fd) != 0) throw IoError::FromErrno(errno, false, path_);
+  // A folder moved away (or replaced) mid-run: nothing more goes there, and its temporaries are removed.
+  if (!folder_->StillThere()) throw Error("Le répertoire de sortie a été déplacé ou supprimé : " + folder_->Text);
+  const int folder = folder_->Fd;
+  const char* from = temporaryName_.c_str();
+  const char* to = name_.c_str();
   if (mode == CommitMode::Replace) {
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, true);
+    if (::renameat(folder, from, folder, to) != 0) throw IoError::FromErrno(errno, true, path_);
     temporaryPath_.clear();
     return true;
   }
   // Refusing to replace must be atomic: another run may create the same name at any moment.
-  if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+  if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) {
     temporaryPath_.clear();
     return true;
   }
   int err = errno;
   if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
     // A file system without renameat2: a hard link fails just as atomically on an existing name.
-    if (::link(temporaryPath_.c_str(), path_.c_str()) == 0) {
-      ::unlink(temporaryPath_.c_str());
+    if (::linkat(folder, from, folder, to, 0) == 0) {
+      ::unlinkat(folder, from, 0);
       temporaryPath_.clear();
       return true;
     }
@@ -173,7 +236,7 @@ bool OutputFile::Commit(CommitMode mode) {
     Discard();
     return false;
   }
-  ThrowErrno(err, true);
+  throw IoError::FromErrno(err, true, path_);
 }
 
 void CommitAll(std::span<OutputFile> files) {

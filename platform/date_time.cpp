@@ -79,6 +79,16 @@ UnixNanos UnixNanosFromWindowsTicks(std::int64_t ticks) {
   return std::clamp(sinceEpoch, -kMaxTicks, kMaxTicks) * 100;
 }
 
+bool InTimeSpan(UnixNanos moment) {
+  using namespace std::chrono;
+  constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
+  constexpr std::int64_t kFirstDay = sys_days{year{1678} / January / 1}.time_since_epoch().count();
+  constexpr std::int64_t kDayAfterLast = sys_days{year{2262} / January / 1}.time_since_epoch().count();
+  return moment >= kFirstDay * kNanosPerDay && moment < kDayAfterLast * kNanosPerDay;
+}
+
+std::string TimeSpanText() { return "de 1678-01-01 à 2261-12-31"; }
+
 std::int64_t RoundToMillis(UnixNanos moment) {
   std::int64_t millis = moment / kNanosPerMilli;
   std::int64_t rest = moment % kNanosPerMilli;

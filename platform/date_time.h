@@ -34,6 +34,13 @@ using UnixNanos = std::int64_t;
 constexpr std::int64_t kNanosPerMilli = 1'000'000;
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
+// Whether a moment lies in the span that every time of ours holds (UnixNanos, SER ticks, the FITS
+// texts): whole years inside that of UnixNanos, 1678-01-01T00:00:00 to 2261-12-31T23:59:59.999999999
+// UTC, so that rounding a moment to the millisecond or the second never leaves it.
+bool InTimeSpan(UnixNanos moment);
+// That span as the messages about a time outside it say it: "de 1678-01-01 à 2261-12-31".
+std::string TimeSpanText();
+
 // A Windows FILETIME (100-ns ticks since 1601-01-01 UTC) as UnixNanos, held to the span UnixNanos covers.
 UnixNanos UnixNanosFromWindowsTicks(std::int64_t ticks);
 // The moment to the nearest millisecond (halves to the even neighbour), in milliseconds since 1970.

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/errors.h"
 #include "platform/positional_file.h"
@@ -19,7 +21,10 @@ bool OpenPositionalFile(const std::string& path, PositionalFile& file) {
   }
   file.Handle = fd;
   file.Size = info.st_size;
-  file.ModifiedUnixNanos = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  // Held to the span of the nanosecond count, which the run then finds outside the times it takes.
+  constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1'000'000'000 - 1;
+  const std::int64_t seconds = std::clamp<std::int64_t>(info.st_mtim.tv_sec, -kMaxSeconds, kMaxSeconds);
+  file.ModifiedUnixNanos = seconds * 1'000'000'000 + info.st_mtim.tv_nsec;
   return true;
 }
 

@@ -7,8 +7,11 @@ namespace vantelor {
 
 std::FILE* OpenScratchFile() {
   std::FILE* file = std::tmpfile();
-  if (file == nullptr) throw IoError(IoError::CodeForErrno(errno, true));
+  if (file == nullptr) throw IoError::FromErrno(errno, true, ScratchFolder());
   return file;
 }
+
+// The C library's tmpfile takes no folder from the environment.
+std::string ScratchFolder() { return P_tmpdir; }
 
 }  // namespace vantelor

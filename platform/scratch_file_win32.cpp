@@ -10,12 +10,18 @@
 
 namespace vantelor {
 
+std::string ScratchFolder() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return length == 0 || length > MAX_PATH ? std::string() : NarrowToUtf8(std::wstring_view(folder, length));
+}
+
 std::FILE* OpenScratchFile() {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"vtl", 0, name) == 0) {
-    throw IoError(IoCodeForWin32(GetLastError()));
+    throw IoErrorFromWin32(GetLastError(), ScratchFolder());
   }
   // GetTempFileNameW made the file; this handle takes it over and deletes it when closed.
   const HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
@@ -23,18 +29,18 @@ std::FILE* OpenScratchFile() {
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     DeleteFileW(name);
-    throw IoError(IoCodeForWin32(error));
+    throw IoErrorFromWin32(error, ScratchFolder());
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
   if (fd == -1) {
     CloseHandle(handle);
-    throw IoError(IoError::CodeForErrno(errno, true));
+    throw IoError::FromErrno(errno, true, ScratchFolder());
   }
   std::FILE* file = _fdopen(fd, "w+b");
   if (file == nullptr) {
     const int err = errno;
     _close(fd);
-    throw IoError(IoError::CodeForErrno(err, true));
+    throw IoError::FromErrno(err, true, ScratchFolder());
   }
   return file;
 }

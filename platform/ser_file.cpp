@@ -34,7 +34,7 @@ std::span<const std::uint16_t> SerFrame::Row16(std::int32_t y) const {
   return std::span<const std::uint16_t>(wide_).subspan(static_cast<std::size_t>(y) * rowSize, rowSize);
 }
 
-SerFile::SerFile(const std::string& path, SerDamage damage) {
+SerFile::SerFile(const std::string& path, SerDamage damage) : path_(path) {
   const SerError cannotOpen("Impossible d'ouvrir le fichier SER " + path);
   PositionalFile file;
   if (!OpenPositionalFile(path, file)) throw cannotOpen;
@@ -63,6 +63,10 @@ SerFile::SerFile(const std::string& path, SerDamage damage) {
     frameCount_ = header_.FrameCount;
     const std::int64_t afterFrames = dataBytes - frameBytes_ * header_.FrameCount;
     hasTrailer_ = afterFrames / kStampBytes >= header_.FrameCount;
+  } catch (Error& e) {
+    ClosePositionalFile(fd_);
+    if (e.Path().empty()) e.SetPath(path);
+    throw;
   } catch (...) {
     ClosePositionalFile(fd_);
     throw;
@@ -118,7 +122,8 @@ SerTicks SerFile::StampAt(std::int64_t frames, std::int64_t k) const {
 }
 
 SerFile::SerFile(SerFile&& other) noexcept
-    : fd_(other.fd_),
+    : path_(std::move(other.path_)),
+      fd_(other.fd_),
       header_(std::move(other.header_)),
       frameCount_(other.frameCount_),
       salvageNote_(std::move(other.salvageNote_)),
@@ -133,8 +138,18 @@ SerFile::~SerFile() { ClosePositionalFile(fd_); }
 void SerFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count) const {
   auto* at = static_cast<std::uint8_t*>(into);
   while (count > 0) {
-    const std::size_t got = ReadAtOffset(fd_, offset, at, count);
-    if (got == 0) throw IoError(100);
+    std::size_t got = 0;
+    try {
+      got = ReadAtOffset(fd_, offset, at, count);
+    } catch (IoError& e) {
+      e.SetPath(path_);
+      throw;
+    }
+    if (got == 0) {
+      IoError shrunk(100);
+      shrunk.SetPath(path_);
+      throw shrunk;
+    }
     at += got;
     offset += got;
     count -= got;

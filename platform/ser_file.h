@@ -63,6 +63,7 @@ class SerFile {
   SerFile(SerFile&& other) noexcept;
   SerFile& operator=(SerFile&&) = delete;
 
+  const std::string& Path() const { return path_; }
   const SerHeader& Header() const { return header_; }
   // The frames that are read: the header's FrameCount, or those salvaged.
   std::int32_t FrameCount() const { return frameCount_; }
@@ -81,7 +82,8 @@ class SerFile {
   std::int64_t ModifiedUnixNanoseconds() const { return modified_; }
 
   // Reads frame k into `frame`, whose storage is reused from one frame to the next. Throws RangeError
-  // for k out of range, IoError on a failed read ("Read beyond end of file" if the file has shrunk).
+  // for k out of range, IoError naming the file on a failed read ("Read beyond end of file" if the
+  // file has shrunk).
   void ReadFrame(std::int32_t k, SerFrame& frame) const;
 
  private:
@@ -89,6 +91,7 @@ class SerFile {
   void Salvage(std::int64_t dataBytes);
   SerTicks StampAt(std::int64_t frames, std::int64_t k) const;
 
+  std::string path_;
   int fd_ = -1;
   SerHeader header_;
   std::int32_t frameCount_ = 0;

@@ -28,6 +28,12 @@ void RemoveIfAbandoned(const std::string& path) {
   ::close(fd);
 }
 
-void RemoveFileNow(const std::string& path) { ::unlink(path.c_str()); }
+void RemoveFileNow(const TemporaryPlace& place) {
+  if (place.Folder >= 0) {
+    ::unlinkat(place.Folder, place.Name.c_str(), 0);
+  } else {
+    ::unlink(place.Path.c_str());
+  }
+}
 
 }  // namespace vantelor

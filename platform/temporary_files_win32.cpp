@@ -39,6 +39,7 @@ void RemoveIfAbandoned(const std::string& path) {
   CloseHandle(file);
 }
 
-void RemoveFileNow(const std::string& path) { DeleteFileW(WidenUtf8(path).c_str()); }
+// A folder with a file open in it cannot be moved on Windows: the path always reaches the temporary.
+void RemoveFileNow(const TemporaryPlace& place) { DeleteFileW(WidenUtf8(place.Path).c_str()); }
 
 }  // namespace vantelor

@@ -10,7 +10,7 @@ namespace {
 
 struct Registry {
   std::mutex Lock;
-  std::unordered_map<std::uint64_t, std::string> Paths;
+  std::unordered_map<std::uint64_t, TemporaryPlace> Places;
   std::uint64_t LastTicket = 0;
   bool Closed = false;
 };
@@ -23,13 +23,13 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-bool CreateTemporary(const std::string& path, const std::function<bool()>& create, std::uint64_t& ticket) {
+bool CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket) {
   Registry& r = TheRegistry();
   const std::lock_guard<std::mutex> guard(r.Lock);
   ticket = 0;
   if (r.Closed) return false;
   if (!create()) return true;
-  r.Paths.emplace(++r.LastTicket, path);
+  r.Places.emplace(++r.LastTicket, place);
   ticket = r.LastTicket;
   return true;
 }
@@ -38,7 +38,7 @@ void UnregisterTemporary(std::uint64_t ticket) {
   if (ticket == 0) return;
   Registry& r = TheRegistry();
   const std::lock_guard<std::mutex> guard(r.Lock);
-  r.Paths.erase(ticket);
+  r.Places.erase(ticket);
 }
 
 void RemoveAllTemporaries() {
@@ -46,14 +46,14 @@ void RemoveAllTemporaries() {
   // Never released: a creation waiting for the lock would otherwise leave its file behind.
   r.Lock.lock();
   r.Closed = true;
-  for (const auto& [ticket, path] : r.Paths) RemoveFileNow(path);
-  r.Paths.clear();
+  for (const auto& [ticket, place] : r.Places) RemoveFileNow(place);
+  r.Places.clear();
 }
 
 std::size_t RegisteredTemporaryCount() {
   Registry& r = TheRegistry();
   const std::lock_guard<std::mutex> guard(r.Lock);
-  return r.Paths.size();
+  return r.Places.size();
 }
 
 }  // namespace vantelor

@@ -21,6 +21,13 @@ run_target() {
     echo "$target found a crash: see build-fuzz/$target.log and build-fuzz/crashes/" >&2
     status=1
   }
+  # A target keeps its inputs in memory or removes them: nothing of it may stay behind.
+  local left
+  left=$(find /dev/shm /tmp -maxdepth 1 -name "vantelor_*fuzz*" -newer "build-fuzz/fuzz/$target" 2>/dev/null || true)
+  if [ -n "$left" ]; then
+    echo "$target left files behind: $left" >&2
+    status=1
+  fi
 }
 bmp_seeds=()
 for d in ../shared/bmpsuite/g ../shared/bmpsuite/q ../shared/bmpsuite/b samples/film tests/fuzz_regressions/bmp; do

@@ -164,7 +164,7 @@ TEST_P(SerFilmDamagedTest, IsRefusedWithItsReasonBeforeAnyOutput) {
   if (GetParam().StrictOnly) args.push_back("--strict");
   const ChildResult r = Convert(film, args);
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_TRUE(r.Err.starts_with("vantelor-convert: Fichier SER non valide : ")) << r.Err;
+  EXPECT_TRUE(r.Err.starts_with("vantelor-convert: " + film + ": Fichier SER non valide : ")) << r.Err;
   EXPECT_NE(r.Err.find(GetParam().Reason), std::string::npos) << r.Err;
   EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{});
 }
@@ -234,8 +234,29 @@ TEST_F(SerFilmConvertTest, ADamagedFilmGivesTheFilesOfTheIntactFramesWithAWarnin
     argv.push_back("--strict");
     const ChildResult strict = testing::RunChild(argv);
     EXPECT_EQ(strict.ExitCode, 1) << what;
-    EXPECT_TRUE(strict.Err.starts_with("vantelor-convert: Fichier SER non valide : ")) << what << ": " << strict.Err;
+    EXPECT_TRUE(strict.Err.starts_with("vantelor-convert: " + film + ": Fichier SER non valide : "))
+        << what << ": " << strict.Err;
     EXPECT_EQ(testing::NamesIn(strictOut.Path()), std::vector<std::string>{}) << what;
+  }
+}
+
+// Each error names the file it is about: the film, or the SER file being written.
+TEST_F(SerFilmConvertTest, ErrorsNameTheirFile) {
+  // Wider than a PIC row can be: refused from the header.
+  const std::string film = WriteFilm(Mono16(5000, 1, 2, false));
+  ChildResult r = Convert(film, {"--pic"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "vantelor-convert: " + film + ": Range check error\n");
+
+  VANTELOR_POSIX_ONLY("a file-size limit stands in for a full disk");
+  WriteFilm(Mono16(64, 48, 6, true));
+  for (const char* jobs : {"1", "4"}) {
+    testing::ChildOptions full;
+    full.WithFileSizeLimit(10'000);
+    r = testing::RunChild({VANTELOR_CONVERT, film, "-o", out_.Str(), "--ser", "--no-pic", "-q", "-j", jobs}, full);
+    EXPECT_EQ(r.ExitCode, 1) << jobs;
+    EXPECT_EQ(r.Err, "vantelor-convert: " + (out_ / "i.ser") + ": Disk full\n") << jobs;
+    EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{}) << jobs;
   }
 }
 

@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 
+#include "engine/path_text.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/file_times.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +88,23 @@ TEST_F(ConversionRunTest, ConvertsEveryFrameInSearchOrderWithItsStatusAndProgres
   EXPECT_EQ(host_.Progress, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(host_.Repaints, 3);
   EXPECT_EQ(host_.PreviewSizes.front(), (std::pair<int, int>{320, 240}));
+}
+
+// A frame whose file time no output can hold (2300) is refused before its status line, naming it;
+// the frames before it are written.
+TEST_F(ConversionRunTest, AFileTimeOutsideTheSpanOfOurTimesIsAnErrorNamingTheFrame) {
+  VANTELOR_POSIX_ONLY("a file time of 2300 on the build machine's file system");
+  AddFrame("img1.bmp");
+  AddFrame("img2.bmp");
+  testing::SetLastWriteTime(film_ / "img2.bmp", 10'413'792'000);  // 2300-01-01
+  try {
+    Run();
+    ADD_FAILURE() << "a time of 2300 was taken";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "date d'enregistrement hors des dates acceptées (de 1678-01-01 à 2261-12-31)");
+    EXPECT_EQ(e.Path(), AddBackslash(film_.Str()) + "img2.bmp");
+  }
+  EXPECT_EQ(Ops(), std::vector<std::string>{"WritePic " + AddBackslash(out_.Str()) + "i1"});
 }
 
 TEST_F(ConversionRunTest, LayerModeHandsTheNumberApartAndFixedWidthPads) {

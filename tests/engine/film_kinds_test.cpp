@@ -111,6 +111,8 @@ class FakeFilm : public FrameSource {
     view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
     view.AppendStatus(" Format: fake");
   }
+  std::string FrameLabel(int k) const override { return path_ + ", image " + std::to_string(k + 1); }
+  std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string ScannedFirstPath() const override { return path_; }
   void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
     LoadFrame(0, frame, colourMode, view);

@@ -22,6 +22,9 @@ class FakeFilm : public FrameSource {
   bool HasFrameStamps() const override { return stamps_; }
   FilmTexts HeaderTexts() const override { return {name_, "", ""}; }
   std::vector<std::string> ScanWarnings() const override { return {name_ + " warns"}; }
+  std::string FrameLabel(int k) const override { return name_ + " #" + std::to_string(k); }
+  std::string TimeWarning(int k) const override { return k == 1 ? name_ + " late" : ""; }
+  std::vector<std::string> InputFiles() const override { return {name_ + ".ser"}; }
   int ScannedCount() const override { return count_ + 10; }
   std::string ScannedFirstPath() const override { return name_ + "/first"; }
   void ShowFirstFrame(FrameState& frame, int, FrameView&) const override { frame.CurrentFramePath = name_ + "/shown"; }
@@ -68,6 +71,11 @@ TEST(JoinedFilmSourceTest, NumbersOnFromFilmToFilmAndKeepsEachFilmsFrames) {
   EXPECT_EQ(joined.ScannedCount(), 35);
   EXPECT_EQ(joined.ScanWarnings(), (std::vector<std::string>{"a warns", "empty warns", "b warns"}));
   EXPECT_EQ(joined.ScannedFirstPath(), "a/first");
+  EXPECT_EQ(joined.FrameLabel(3), "b #1");
+  EXPECT_EQ(joined.TimeWarning(1), "a late");
+  EXPECT_EQ(joined.TimeWarning(3), "b late");
+  EXPECT_EQ(joined.TimeWarning(4), "");
+  EXPECT_EQ(joined.InputFiles(), (std::vector<std::string>{"a.ser", "empty.ser", "b.ser"}));
   EXPECT_TRUE(joined.FirstShownIsFrameZero());
   joined.ShowFirstFrame(frame, 1, view);
   EXPECT_EQ(frame.CurrentFramePath, "a/shown");

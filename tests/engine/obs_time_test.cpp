@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/duration_text.h"
 #include "platform/errors.h"
 
@@ -105,6 +107,39 @@ TEST(ObsTimeTest, IntervalStepsOnlyATypedTime) {
 TEST(ObsTimeTest, StampBeyondTheSpanOfATimeStampIsARangeError) {
   const ObsTimeRule rule(TypedTime({2024, 3, 9, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 7, 0}, "3600"));
   EXPECT_THROW(rule.ObsTime(100'000'000, 0), RangeError);
+}
+
+// A typed time, or the last frame a typed time and interval give, outside the times every output holds
+// is refused when the run starts, saying the span; so is a file time, frame by frame.
+TEST(ObsTimeTest, TimesOutsideTheSpanOfOurOutputsAreRefusedSayingIt) {
+  const auto message = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string span = "(de 1678-01-01 à 2261-12-31)";
+  const CivilTime midnight{1899, 12, 30, 0, 0, 0, 0};
+  for (const CivilTime& date : {CivilTime{2300, 1, 1}, CivilTime{1677, 12, 31}, CivilTime{9999, 12, 31}, CivilTime{100, 1, 1}}) {
+    EXPECT_EQ(message([&] { ObsTimeRule rule(TypedTime(date, midnight)); }),
+              "La date d'observation saisie est hors des dates acceptées " + span)
+        << date.Year;
+  }
+  const ObsTimeRule first(TypedTime({1678, 1, 1}, midnight, "1"));
+  EXPECT_EQ(message([&] { first.CheckFrames(1000); }), "no error");
+  const ObsTimeRule late(TypedTime({2261, 12, 31}, {1899, 12, 30, 23, 59, 0, 0}, "1"));
+  EXPECT_EQ(message([&] { late.CheckFrames(60); }), "no error");
+  EXPECT_EQ(message([&] { late.CheckFrames(61); }), "L'intervalle mène l'image 61 hors des dates acceptées " + span);
+  const ObsTimeRule huge(TypedTime({2024, 1, 1}, midnight, "1000000000"));
+  EXPECT_EQ(message([&] { huge.CheckFrames(1'000'000); }), "L'intervalle mène l'image 1000000 hors des dates acceptées " + span);
+
+  ConversionOptions fileTimes;
+  const ObsTimeRule files(fileTimes);
+  EXPECT_THROW(files.ObsTime(0, INT64_MAX), FrameTimeError);
+  EXPECT_THROW(files.ObsTime(0, INT64_MIN), FrameTimeError);
+  EXPECT_EQ(files.ObsTime(0, FileTimeOf(983739913)), FileTimeOf(983739913));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frames/ser_frame_loader.h"
 #include "formats/frame_writers.h"
 #include "platform/dir_search.h"
+#include "platform/errors.h"
 #include "platform/ser_time.h"
 #include "platform/utf8_path.h"
 #include "tests/support/astropy_fits.h"
@@ -23,6 +24,7 @@
 #include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
+#include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -64,7 +66,7 @@ class SerFilmTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.OutputFolder = out_.Str();
-    options_.OutputPrefix = "i";
+    options_.OutputPrefix = std::string(1, 'i');  // not = "i": GCC 12 sees a false overlap there (-Wrestrict)
   }
   // The film, written as jupiter.ser with its last-write time at kFilmFileTime.
   void UseFilm(const SerSpec& spec, const std::string& name = "jupiter.ser") {
@@ -129,9 +131,19 @@ std::vector<SampleCase> SampleCases() {
        65535, 65535, ""},
       {"Rgb10MeanOfTheDeepPlanes",
        Spec(100, 10, 3, 2, {{1023, 1023, 1022, 0, 0, 2, 3, 4, 5, 9, 9, 9, 0, 0, 0, 100, 200, 301}}), 1, 16, {{"i1.fit", {9, 0, 200, 1022, 0, 4}}}, {{"i1.pic", {9, 0, 200, 1022, 0, 4}}}, 1023, 1023, ""},
-      // An even height: the bottom row, which comes first, holds the pattern's second row.
+      // Samples above the depth's maximum (a 12-bit file holding 65535) count as the maximum, as their top
+      // eight bits do, so that no sample passes DATAMAX.
+      {"Mono12AboveItsDepthHeldAtItsMaximum", Spec(0, 12, 3, 2, {{65535, 4096, 4095, 5000, 0, 1}}), 1, 16,
+       {{"i1.fit", {4095, 0, 1, 4095, 4095, 4095}}}, {{"i1.pic", {4095, 0, 1, 4095, 4095, 4095}}}, 4095, 4095, ""},
+      {"Rgb12MeanOfPlanesHeldAtItsMaximum", Spec(100, 12, 1, 1, {{65535, 0, 0}}), 1, 16, {{"i1.fit", {1365}}},
+       {{"i1.pic", {1365}}}, 4095, 4095, ""},
+      {"Rgb12LayersHeldAtItsMaximum", Spec(100, 12, 1, 1, {{65535, 100, 4096}}), 2, 16,
+       {{"i_r1.fit", {4095}}, {"i_g1.fit", {100}}, {"i_b1.fit", {4095}}},
+       {{"i_r1.pic", {4095}}, {"i_g1.pic", {100}}, {"i_b1.pic", {4095}}}, 4095, 4095, ""},
+      // BAYERPAT names the pattern read from the top row down, whatever the height; ROWORDER says that
+      // the bottom row comes first.
       {"BayerRggbRawWithItsPattern", Spec(8, 8, 3, 2, {{10, 20, 30, 40, 50, 60}}), 1, 8,
-       {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "GBRG"},
+       {{"i1.fit", {40, 50, 60, 10, 20, 30}}}, {{"i1.pic", {40, 50, 60, 10, 20, 30}}}, 255, 255, "RGGB"},
       {"BayerGrbg16OddHeight", Spec(9, 16, 2, 3, {{1, 2, 3, 4, 65535, 6}}), 1, 16,
        {{"i1.fit", {65535, 6, 3, 4, 1, 2}}}, {{"i1.pic", {65535, 6, 3, 4, 1, 2}}}, 65535, 65535, "GRBG"},
   };
@@ -287,6 +299,92 @@ TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime)
   ASSERT_EQ(numbered.Calls.size(), 3u);
   EXPECT_EQ(numbered.Calls[0].Path, out_.Str() + kPathSeparator + "i1");
   EXPECT_EQ(numbered.Calls[2].Path, out_.Str() + kPathSeparator + "i3");
+}
+
+// A stamp outside the times every output holds (one tick after 0001-01-01, the year 2300) is no time
+// of the frame: the file's time stands in, with a warning naming the frame; nothing is clamped. A file
+// time outside them, with no stamp to take instead, is an error naming the frame.
+TEST_F(SerFilmTest, StampsOutsideTheSpanOfOurTimesFallBackToTheFileTimeWithAWarning) {
+  constexpr std::int64_t k2300 = 725'493'888'000'000'000;  // 2300-01-01T00:00:00 in SER ticks
+  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}, {5, 6}}, {1, k2300, kSourceT0}));
+  options_.KeepFrameName = true;
+  options_.SerOutput = true;
+  for (const int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    host_ = testing::RecordingHost();
+    host_.Answers = {OverwriteAnswer::All};
+    testing::RecordingWriters writers;
+    ASSERT_EQ(RunConversion(options_, frame_, host_, writers, RunControl{jobs}), RunOutcome::Completed);
+    ASSERT_EQ(writers.Calls.size(), 3u);
+    EXPECT_EQ(writers.Calls[0].DateText + " " + writers.Calls[0].TimeText, "2001-03-04 21:05:12");
+    EXPECT_EQ(writers.Calls[1].DateText + " " + writers.Calls[1].TimeText, "2001-03-04 21:05:12");
+    EXPECT_EQ(writers.Calls[2].DateText + " " + writers.Calls[2].TimeText, "2022-09-28 22:13:20");
+    const std::string film = options_.FilmFolder;
+    EXPECT_EQ(host_.Warnings,
+              (std::vector<std::string>{
+                  film + ", image 1 : l'horodatage 0001-01-01T00:00:00.000 est hors des dates acceptées "
+                         "(de 1678-01-01 à 2261-12-31) ; la date du fichier est utilisée",
+                  film + ", image 2 : l'horodatage 2300-01-01T00:00:00.000 est hors des dates acceptées "
+                         "(de 1678-01-01 à 2261-12-31) ; la date du fichier est utilisée"}));
+  }
+  // A typed time takes no stamp: nothing to warn about.
+  options_.ManualObsTime = true;
+  options_.ManualDate = EncodeDateTime({2024, 12, 31, 0, 0, 0, 0});
+  host_ = testing::RecordingHost();
+  host_.Answers = {OverwriteAnswer::All};
+  testing::RecordingWriters typed;
+  ASSERT_EQ(RunConversion(options_, frame_, host_, typed), RunOutcome::Completed);
+  EXPECT_TRUE(host_.Warnings.empty());
+
+  // No trailer, and a file time of 2300: the first frame is refused, naming it, before any file.
+  VANTELOR_POSIX_ONLY("a file time of 2300 on the build machine's file system");
+  options_.ManualObsTime = false;
+  options_.SerOutput = false;
+  UseFilm(Spec(0, 8, 2, 1, {{1, 2}, {3, 4}}));
+  testing::SetLastWriteTimeUtf8(options_.FilmFolder, 10'413'792'000);  // 2300-01-01
+  for (const int jobs : {1, 3}) {
+    testing::RecordingWriters refused;
+    try {
+      RunConversion(options_, frame_, host_, refused, RunControl{jobs});
+      ADD_FAILURE() << "a time of 2300 was taken";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "date d'enregistrement hors des dates acceptées (de 1678-01-01 à 2261-12-31)");
+      EXPECT_EQ(e.Path(), options_.FilmFolder + ", image 1");
+    }
+    EXPECT_TRUE(refused.Calls.empty());
+  }
+}
+
+// Siril debayers our Bayer FITS files to the colours of the film: red, green and blue sites of known
+// values come back as those values, for every pattern, at even and odd heights.
+TEST_F(SerFilmTest, SirilDebayersTheBayerFitsFilesToTheFilmsColours) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (const std::string missing = testing::SirilMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  struct Pattern {
+    const char* Name;
+    std::int32_t ColorId;
+  };
+  const std::map<char, std::uint16_t> site{{'R', 200}, {'G', 100}, {'B', 30}};
+  options_.FitsOutput = true;
+  options_.PicOutput = false;
+  for (const Pattern& p : {Pattern{"RGGB", 8}, Pattern{"GRBG", 9}, Pattern{"GBRG", 10}, Pattern{"BGGR", 11}}) {
+    for (const int height : {48, 49}) {
+      SCOPED_TRACE(std::string(p.Name) + ", height " + std::to_string(height));
+      constexpr int kWidth = 64;
+      Samples samples;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < kWidth; ++x) samples.push_back(site.at(p.Name[(y % 2) * 2 + x % 2]));
+      }
+      UseFilm(Spec(p.ColorId, 8, kWidth, height, {samples}));
+      ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
+      const std::vector<double> means = testing::SirilDebayeredMeans(out_ / "i1.fit");
+      ASSERT_EQ(means.size(), 3u) << "Siril did not debayer the file";
+      EXPECT_NEAR(means[0], 200, 0.5);
+      EXPECT_NEAR(means[1], 100, 0.5);
+      EXPECT_NEAR(means[2], 30, 0.5);
+      std::filesystem::remove(out_ / "i1.fit");
+    }
+  }
 }
 
 TEST_F(SerFilmTest, LettersOfAnyScriptInTheFileNameStayInTheFrameNames) {

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "engine/conversion_run.h"
+#include "engine/path_text.h"
+#include "formats/output_paths.h"
 #include "frames/frame_loader.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
@@ -20,6 +22,7 @@
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/ser_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -204,20 +207,110 @@ TEST(SerOutputPathTest, NamesTheFileFromThePrefixOrTheFilm) {
   }
 }
 
+// The current folder for one scope, as the window leaves it when a relative film path is typed.
+class CurrentFolderFor {
+ public:
+  explicit CurrentFolderFor(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  ~CurrentFolderFor() { fs::current_path(saved_); }
+
+ private:
+  fs::path saved_;
+};
+
+// "Keep name" into a SER film's own folder, by any path that leads there, would replace a 12-bit film
+// by its 8-bit copy: the run refuses before anything is written, whatever the path's text.
 TEST_F(SerOutputTest, ASerFilmIsNeverReplacedByItsOwnCopy) {
-  options_.FilmFolder = out_ / "lune.ser";
-  options_.KeepFrameName = true;
-  testing::WriteFileBytes(options_.FilmFolder, {7});
-  ExistingFileGate gate(OverwritePolicy::Ask, host_);
+  const std::string film = film_ / "lune.ser";
+  testing::SerSpec spec;
+  spec.Width = 3;
+  spec.Height = 2;
+  spec.Depth = 12;
+  spec.Frames = {{0, 1000, 2000, 3000, 4000, 4095}, {4095, 4000, 3000, 2000, 1000, 0}};
+  const Bytes bytes = testing::EncodeSer(spec);
+  testing::WriteFileBytes(film, bytes);
+  const std::string filmFolderName = Utf8FromPath(film_.Path().filename());
+  struct Case {
+    std::string Film;
+    std::string OutputFolder;
+    bool FromFilmsParent;  // the film's path relative to the current folder
+  };
+  std::vector<Case> cases = {
+      {film, film_.Str(), false},
+      {film, film_ / ".", false},
+      {film, film_ / (".." + std::string(1, kPathSeparator) + filmFolderName), false},
+      {filmFolderName + kPathSeparator + "lune.ser", film_.Str(), true},
+      {filmFolderName + kPathSeparator + "lune.ser", film_ / ".", true},
+  };
+  if (!testing::kOnWindows) {
+    fs::create_directory_symlink(film_.Path(), out_.Path() / "lien");
+    cases.push_back({film, out_ / "lien", false});
+  }
+  for (const Case& c : cases) {
+    for (const int jobs : {1, 4}) {
+      SCOPED_TRACE(c.Film + " into " + c.OutputFolder + ", jobs " + std::to_string(jobs));
+      std::optional<CurrentFolderFor> current;
+      if (c.FromFilmsParent) current.emplace(film_.Path().parent_path());
+      options_.FilmFolder = c.Film;
+      options_.OutputFolder = c.OutputFolder;
+      options_.KeepFrameName = true;
+      options_.FitsOutput = true;
+      host_ = RecordingHost();
+      host_.Answers = {OverwriteAnswer::All};
+      try {
+        Run(OverwritePolicy::Ask, jobs);
+        ADD_FAILURE() << "the film's own name was taken";
+      } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Le fichier SER de sortie serait le film lui-même : " + AddBackslash(c.OutputFolder) + "lune.ser");
+      }
+      EXPECT_TRUE(host_.Questions.empty());
+      EXPECT_EQ(testing::ReadFileBytes(film), bytes);
+      EXPECT_EQ(testing::NamesIn(film_.Path()), std::vector<std::string>{"lune.ser"});
+    }
+  }
+}
+
+// Every output is weighed against every file the run reads: an output name that leads to a frame of
+// a folder film (a link made under it) or to a SER film is refused before that frame is written.
+TEST_F(SerOutputTest, NoOutputReplacesAFileOfTheFilm) {
+  // No output name can end in ".bmp" today, so a frame's own name is reached only through a link; the
+  // check does not rest on that.
+  for (const char* extension : {kPicExtension, kFitsExtension}) EXPECT_NE(std::string(extension), ".bmp");
+  VANTELOR_POSIX_ONLY("links made by the test");
+  for (int i = 1; i <= 3; ++i) AddFrame(i);
+  const Bytes frame2 = testing::ReadFileBytes(film_ / "img2.bmp");
+  options_.SerOutput = false;
+  options_.PicOutput = true;
+  fs::create_symlink(film_.Path() / "img2.bmp", out_.Path() / "i2.pic");
   host_.Answers = {OverwriteAnswer::All};
   try {
-    RunSerOutput ser(options_, 3, writers_, gate, LocalClock, UtcClock);
-    ADD_FAILURE() << "the film's own name was taken";
-  } catch (const SerError& e) {
-    EXPECT_EQ(std::string(e.what()), "Le fichier SER de sortie serait le film lui-même : " + (out_ / "lune.ser"));
+    Run();
+    ADD_FAILURE() << "a frame's file was taken as an output";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Le fichier de sortie serait l'image du film " + AddBackslash(film_.Str()) + "img2.bmp : " + (out_ / "i2.pic"));
   }
-  EXPECT_TRUE(host_.Questions.empty());
-  EXPECT_EQ(testing::NamesIn(out_.Path()), std::vector<std::string>{"lune.ser"});
+  EXPECT_EQ(testing::ReadFileBytes(film_ / "img2.bmp"), frame2);
+  EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"i1.pic", "i2.pic"}));
+
+  // A SER film reached from a frame's output name.
+  const std::string film = film_ / "lune.ser";
+  testing::SerSpec spec;
+  spec.Width = 2;
+  spec.Frames = {{1, 2}, {3, 4}};
+  testing::WriteFileBytes(film, testing::EncodeSer(spec));
+  options_.FilmFolder = film;
+  fs::create_hard_link(film, out_.Path() / "lune_0001.pic");
+  options_.KeepFrameName = true;
+  host_ = RecordingHost();
+  host_.Answers = {OverwriteAnswer::All};
+  try {
+    Run(OverwritePolicy::Ask, 3);
+    ADD_FAILURE() << "the film was taken as an output";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Le fichier de sortie serait le film lui-même : " + (out_ / "lune_0001.pic"));
+  }
+  EXPECT_EQ(testing::ReadFileBytes(film), testing::EncodeSer(spec));
 }
 
 // A host that makes a file appear under the SER file's name once the first frame is done, as another
@@ -352,7 +445,7 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
   auto writeFilm = [&](int frames) {
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
     ExistingFileGate gate(OverwritePolicy::Ask, host_);
-    RunSerOutput ser(options_, frames, writers_, gate, LocalClock, UtcClock);
+    RunSerOutput ser(options_, frames, RunInputs("", {}), writers_, gate, LocalClock, UtcClock);
     for (int k = 0; k < frames; ++k) ser.Add(ser.Put(k, frame_), (kFilmFileTime + k) * 1'000'000'000);
     ASSERT_TRUE(ser.Finish());
   };

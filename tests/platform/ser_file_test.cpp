@@ -208,15 +208,18 @@ TEST_F(SerFileTest, RefusesDamagedFiles) {
     c.Damage(bytes);
     const std::string path = Write(bytes);
     std::string message;
+    std::string named;
     // Refused before anything the size of a frame is allocated, whatever the header claims.
     const std::size_t largest = testing::LargestAllocationDuring([&] {
       try {
         SerFile file(path);
       } catch (const SerError& e) {
         message = e.what();
+        named = e.Path();
       }
     });
     EXPECT_EQ(message, c.Message) << c.Name;
+    EXPECT_EQ(named, path) << c.Name;
     EXPECT_LT(largest, 4096u) << c.Name;
   }
 }
@@ -377,6 +380,7 @@ TEST_F(SerFileTest, AFileCutAfterOpeningFailsTheRead) {
     ADD_FAILURE() << "read a frame past the end";
   } catch (const IoError& e) {
     EXPECT_EQ(std::string(e.what()), "Read beyond end of file");
+    EXPECT_EQ(e.Path(), path);
   }
 }
 

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dir_search.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
+#include "tests/support/live_hold.h"
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
@@ -119,6 +121,11 @@ TEST_F(HostileNamesTest, DanglingLinksUnderAnOutputNameCountAsFiles) {
 // check passes, so the command runs as "nobody" there.
 TEST_F(HostileNamesTest, UnreadableFilmFoldersAndFramesAreErrorsNamingThem) {
   VANTELOR_POSIX_ONLY("POSIX permissions on folders");
+  for (fs::path above = film_.Path().parent_path(); above != above.root_path(); above = above.parent_path()) {
+    if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none) {
+      GTEST_SKIP() << "other users cannot enter " << above << ", where the test's folders are";
+    }
+  }
   ASSERT_EQ(chmod(film_.Str().c_str(), 0755), 0);
   ASSERT_EQ(chmod(out_.Str().c_str(), 0777), 0);
   struct Case {
@@ -164,6 +171,52 @@ TEST_F(HostileNamesTest, AnEmptyOutputFolderIsAUsageError) {
   EXPECT_NE(r.Err.find("--output"), std::string::npos) << r.Err;
   EXPECT_FALSE(fs::exists("/i1.pic"));
   EXPECT_FALSE(fs::exists("/i1.fit"));
+}
+
+// A missing output folder stops the command before its first status line, with its own message;
+// --mkdir makes it (and the folders above it), except in a dry run, which writes nothing.
+TEST_F(HostileNamesTest, AMissingOutputFolderIsRefusedUnlessAskedToMakeIt) {
+  testing::WriteFileBytes(film_ / "img1.bmp", Frame());
+  const std::string missing = out_ / "nuit";
+  testing::ChildResult r = testing::RunChild({VANTELOR_CONVERT, film_.Str(), "-o", missing});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "vantelor-convert: Le répertoire de sortie n'existe pas : " + missing + "\n");
+  EXPECT_FALSE(fs::exists(missing));
+
+  const std::string deep = missing + kPathSeparator + "m42";
+  r = testing::RunChild({VANTELOR_CONVERT, film_.Str(), "-o", deep, "--mkdir", "--dry-run"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_FALSE(fs::exists(missing));
+  r = testing::RunChild({VANTELOR_CONVERT, film_.Str(), "-o", deep, "--mkdir", "-q"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(testing::NamesIn(PathFromUtf8(deep)), std::vector<std::string>{"i1.pic"});
+
+  // A file in the folder's place is no folder, and none can be made there.
+  testing::WriteFileBytes(out_ / "fichier", {1});
+  r = testing::RunChild({VANTELOR_CONVERT, film_.Str(), "-o", out_ / "fichier", "-q"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "vantelor-convert: Le répertoire de sortie n'existe pas : " + (out_ / "fichier") + "\n");
+  r = testing::RunChild({VANTELOR_CONVERT, film_.Str(), "-o", out_ / "fichier", "--mkdir", "-q"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_TRUE(r.Err.starts_with("vantelor-convert: " + (out_ / "fichier") + ": ")) << r.Err;
+}
+
+// Something under a SER file's name that is no regular file is said to be so, not a missing folder.
+TEST_F(HostileNamesTest, ASerFilmThatIsNoRegularFileIsSaidToBeSo) {
+  VANTELOR_POSIX_ONLY("FIFOs, devices and symbolic links");
+  const std::string fifo = film_ / "fifo.ser";
+  ASSERT_TRUE(testing::MakeFifo(fifo));
+  fs::create_symlink("/dev/zero", film_.Path() / "zero.ser");
+  fs::create_symlink("nowhere.ser", film_.Path() / "dangling.ser");
+  for (const std::string& film : {fifo, film_ / "zero.ser", film_ / "dangling.ser"}) {
+    const testing::ChildResult r = testing::RunChild({VANTELOR_CONVERT, film, "-o", out_.Str()});
+    EXPECT_EQ(r.ExitCode, 1) << film;
+    EXPECT_EQ(r.Err, "vantelor-convert: Le film n'est pas un fichier SER ordinaire : " + film + "\n");
+  }
+  const testing::ChildResult r = testing::RunChild({VANTELOR_CONVERT, film_ / "absent.ser", "-o", out_.Str()});
+  EXPECT_EQ(r.Err, "vantelor-convert: Le répertoire du film n'existe pas : " + (film_ / "absent.ser") + "\n");
+  EXPECT_TRUE(testing::NamesIn(out_.Path()).empty());
 }
 
 }  // namespace

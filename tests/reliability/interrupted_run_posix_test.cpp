@@ -44,5 +44,34 @@ TEST_F(InterruptedRunTest, SignalsRemoveTheTemporariesAndEndWith128PlusTheSignal
   }
 }
 
+// The output folder is moved away while the child is frozen with temporaries open in it; the stop
+// signal then removes them where the folder went, through the folder's descriptor.
+TEST_F(InterruptedRunTest, ASignalRemovesTheTemporariesOfAFolderMovedAway) {
+  const fs::path moved = out_.Path().string() + ".moved";
+  for (const int jobs : {1, 15}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    fs::remove_all(out_.Path());
+    fs::create_directory(out_.Path());
+    testing::ChildProcess child(Command(jobs));
+    int temporaries = 0;
+    while (child.Running() && temporaries == 0) {
+      child.Kill(SIGSTOP);
+      siginfo_t info{};
+      waitid(P_PID, static_cast<id_t>(child.Pid()), &info, WSTOPPED | WNOWAIT);
+      for (const std::string& name : testing::NamesIn(out_.Path())) temporaries += testing::IsTemporaryName(name);
+      if (temporaries == 0) child.Kill(SIGCONT);
+    }
+    ASSERT_GT(temporaries, 0) << "the run ended before a temporary was seen";
+    fs::rename(out_.Path(), moved);
+    child.Kill(SIGTERM);
+    child.Kill(SIGCONT);
+    const testing::ChildResult r = child.Wait();
+    // The signal, or the commit that finds the folder gone, ends the run: either way nothing is left.
+    EXPECT_TRUE(r.ExitCode == 143 || r.ExitCode == 1) << r.ExitCode << " " << r.Err;
+    for (const std::string& name : testing::NamesIn(moved)) EXPECT_FALSE(testing::IsTemporaryName(name)) << name;
+    fs::remove_all(moved);
+  }
+}
+
 }  // namespace
 }  // namespace vantelor

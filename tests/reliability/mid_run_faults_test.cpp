@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,14 +54,14 @@ class MidRunFaultTest : public ::testing::Test {
   fs::path MovedFolder() const { return work_.Path() / "out.moved"; }
 
   // The run's error, or "" when it ended without one.
-  std::string Run(int at, std::function<void()> sabotage) {
+  std::string Run(int at, std::function<void()> sabotage, int jobs = 1) {
     SabotageHost host;
     host.At = at;
     host.Sabotage = std::move(sabotage);
     FrameState frame;
     FileWriters writers;
     try {
-      RunConversion(options_, frame, host, writers);
+      RunConversion(options_, frame, host, writers, RunControl{jobs, OverwritePolicy::Ask});
     } catch (const Error& e) {
       return e.what();
     }
@@ -117,6 +118,28 @@ TEST_F(MidRunFaultTest, OutputFolderThatGoesAwayStopsTheRun) {
     ExpectWholeOutputs(MovedFolder(), 2);
     if (c.ReplaceWithFile) {
       EXPECT_EQ(testing::ReadFileBytes(OutFolder().string()), std::vector<std::uint8_t>{'x'});
+    }
+  }
+}
+
+// The output folder moves away while files of the run are still being written into it (the frames
+// that workers have ahead, the SER file all along): the next commit stops the run naming the folder,
+// and the live temporaries are removed where the folder went, through the folder opened at the start.
+TEST_F(MidRunFaultTest, TemporariesOfAFolderMovedAwayAreRemovedWhereItWent) {
+  VANTELOR_POSIX_ONLY("a folder with files open in it cannot be moved on Windows");
+  for (const bool ser : {false, true}) {
+    for (const int jobs : {1, 4, 15}) {
+      SCOPED_TRACE(std::string(ser ? "with" : "without") + " SER, jobs " + std::to_string(jobs));
+      fs::remove_all(OutFolder());
+      fs::remove_all(MovedFolder());
+      fs::create_directory(OutFolder());
+      options_.SerOutput = ser;
+      const std::string error = Run(3, [&] { fs::rename(OutFolder(), MovedFolder()); }, jobs);
+      // One frame at a time without a SER file, nothing is open in the folder when it goes.
+      EXPECT_EQ(error, jobs == 1 && !ser ? "Invalid filename"
+                                         : "Le répertoire de sortie a été déplacé ou supprimé : " + OutFolder().string());
+      ExpectWholeOutputs(MovedFolder(), 2);
+      EXPECT_FALSE(fs::exists(OutFolder()));
     }
   }
 }

@@ -22,16 +22,20 @@ struct ChildOptions {
   // Where standard output goes instead of being captured (e.g. /dev/full).
   std::string StdoutPath;
   // Run as the user "nobody" when this process is root, so that file permissions apply to the program;
-  // what it must reach has to be open to others.
+  // what it must reach has to be open to others. The program runs from a copy that nobody can reach,
+  // wherever the build tree is.
   bool Unprivileged = false;
   // Where standard input comes from instead of an empty stream.
   std::string StdinPath;
+  // Standard descriptors (0, 1, 2) left closed in the program, as `>&-` leaves them (POSIX only).
+  std::vector<int> ClosedDescriptors;
 
   ChildOptions& WithEnv(const std::string& name, const std::string& value);
   ChildOptions& WithFileSizeLimit(std::uint64_t bytes);
   ChildOptions& WithPeak();  // MeasurePeak when GNU time is there
   ChildOptions& WithStdout(const std::string& path);
   ChildOptions& AsUnprivileged();
+  ChildOptions& WithClosed(std::vector<int> descriptors);
   // A small quarantine in the sanitizer build, whose hoard of freed blocks would otherwise be the peak.
   ChildOptions& WithSmallSanitizerQuarantine();
 };

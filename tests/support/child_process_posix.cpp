@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,6 +42,11 @@ ChildOptions& ChildOptions::AsUnprivileged() {
   return *this;
 }
 
+ChildOptions& ChildOptions::WithClosed(std::vector<int> descriptors) {
+  ClosedDescriptors = std::move(descriptors);
+  return *this;
+}
+
 ChildOptions& ChildOptions::WithStdout(const std::string& path) {
   StdoutPath = path;
   return *this;
@@ -50,6 +56,26 @@ ChildOptions& ChildOptions::WithSmallSanitizerQuarantine() {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return WithEnv("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=4");
 }
+
+namespace {
+
+// The build tree may lie in a folder that other users cannot enter (root's home, a `mktemp -d`
+// folder): a program run as another user runs from a copy in a folder of its own that all may enter.
+std::string ReachableCopy(const std::string& program, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder, open);
+  fs::permissions(bin, open);
+  const fs::path copy = bin / fs::path(program).filename();
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, open);
+  return copy.string();
+}
+
+}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options) {
   // Everything the child needs is built before the fork: after it only async-signal-safe calls.
@@ -66,6 +92,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   for (std::string& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = argv;
+  if (options.Unprivileged && ::geteuid() == 0) args[0] = ReachableCopy(args[0], io_.Path());
   measured_ = options.MeasurePeak;
   if (measured_) args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", io_ / "peak"});
   std::vector<char*> argp;
@@ -84,6 +111,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    for (const int fd : options.ClosedDescriptors) ::close(fd);
     if (options.FileSizeLimit) {
       ::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
       rlimit limit{static_cast<rlim_t>(*options.FileSizeLimit), static_cast<rlim_t>(*options.FileSizeLimit)};

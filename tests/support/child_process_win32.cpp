@@ -76,6 +76,11 @@ ChildOptions& ChildOptions::WithPeak() {
   return *this;
 }
 
+ChildOptions& ChildOptions::WithClosed(std::vector<int> descriptors) {
+  ClosedDescriptors = std::move(descriptors);
+  return *this;
+}
+
 ChildOptions& ChildOptions::WithStdout(const std::string& path) {
   StdoutPath = path;
   return *this;

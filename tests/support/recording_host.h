@@ -30,6 +30,7 @@ class RecordingHost : public RunHost {
     return answer;
   }
   void RepaintNow() override { ++Repaints; }
+  void Warn(const std::string& text) override { Warnings.push_back(text); }
 
   std::string Status;
   std::vector<std::string> Statuses;  // each status text once complete
@@ -41,6 +42,7 @@ class RecordingHost : public RunHost {
   std::vector<std::string> Questions;
   std::deque<OverwriteAnswer> Answers;
   int Repaints = 0;
+  std::vector<std::string> Warnings;
 };
 
 // Writers that write nothing and record each format's files of a frame as one call, made when the run

@@ -59,6 +59,24 @@ std::optional<SirilFrame> SirilFirstFrame(const std::string& serPath) {
   return ReadFits(work.Path() / "out.fit");
 }
 
+std::vector<double> SirilDebayeredMeans(const std::string& fitsPath) {
+  TempDir work;
+  fs::copy_file(PathFromUtf8(fitsPath), work.Path() / "frame.fit");
+  if (!RunSiril(work.Path(), "convert deb -debayer\n")) return {};
+  const std::string script =
+      "import sys\n"
+      "from astropy.io import fits\n"
+      "d = fits.open(sys.argv[1])[0].data.astype(float)\n"
+      "print(*[d[p, 4:-4, 4:-4].mean() for p in range(d.shape[0])])\n";
+  const CommandResult result = RunCommand(std::string(kPython) + " - " + ShellQuote((work.Path() / "deb_00001.fit").string()) +
+                                          " <<'EOF'\n" + script + "EOF\n");
+  if (result.ExitCode != 0) return {};
+  std::istringstream in(result.Out);
+  std::vector<double> means;
+  for (double v; in >> v;) means.push_back(v);
+  return means;
+}
+
 bool SirilWriteSer(const std::string& folder, const std::string& name) {
   return RunSiril(folder, "convert " + name + " -ser -out=" + folder + "\n");
 }

@@ -27,6 +27,11 @@ std::optional<SirilFrame> SirilFirstFrame(const std::string& serPath);
 // refuses the file.
 std::vector<std::string> SirilFrameDates(const std::string& serPath, int frameCount);
 
+// Siril debayers a Bayer FITS file as it reads its BAYERPAT and ROWORDER ("convert NAME -debayer"):
+// the mean of its red, green and blue planes, 4 pixels in from each edge. Empty when Siril fails.
+// Siril 1.0.6 crashes on frames of a few pixels: give it one of tens of pixels each way.
+std::vector<double> SirilDebayeredMeans(const std::string& fitsPath);
+
 // Siril gathers the FITS files NAME1.fit, NAME2.fit, ... of `folder` into NAME.ser ("convert NAME -ser").
 // False when it fails.
 bool SirilWriteSer(const std::string& folder, const std::string& name);

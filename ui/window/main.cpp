@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/standard_streams.h"
 #include "ui/window/main_window.h"
 
 namespace {
@@ -33,6 +34,7 @@ Arguments ParseArguments(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantelor::OpenClosedStandardStreams();
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(":/icons/vantelor.png"));
   const Arguments args = ParseArguments(QApplication::arguments());

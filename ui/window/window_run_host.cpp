@@ -6,6 +6,7 @@ namespace vantelor {
 
 void WindowRunHost::SetStatus(const std::string& text) { form_.SetStatus(text); }
 void WindowRunHost::AppendStatus(const std::string& text) { form_.AppendStatus(text); }
+void WindowRunHost::Warn(const std::string& text) { form_.AppendStatus(" (attention : " + text + ")"); }
 void WindowRunHost::SetProgressMax(int maximum) { form_.SetProgressMax(maximum); }
 void WindowRunHost::SetProgressPosition(int position) { form_.SetProgressPosition(position); }
 void WindowRunHost::ClearPreview() { form_.ClearPreview(); }

@@ -20,6 +20,8 @@ class WindowRunHost : public RunHost {
   void ShowMessage(const std::string& text) override;
   OverwriteAnswer AskOverwrite(const std::string& path) override;
   void RepaintNow() override;
+  // In the status box, after the frame's line.
+  void Warn(const std::string& text) override;
 
  private:
   TForm1& form_;

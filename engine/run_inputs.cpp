@@ -1,0 +1,40 @@
+#include "engine/run_inputs.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+
+namespace vantelor {
+namespace {
+
+bool IdentityLess(const std::pair<FileIdentity, std::size_t>& a, const std::pair<FileIdentity, std::size_t>& b) {
+  return a.first.Volume != b.first.Volume ? a.first.Volume < b.first.Volume : a.first.File < b.first.File;
+}
+
+}  // namespace
+
+RunInputs::RunInputs(std::string film, std::vector<std::string> files) : film_(std::move(film)), files_(std::move(files)) {}
+
+const std::string* RunInputs::InputAt(const FileIdentity& identity) const {
+  std::call_once(identified_, [this] {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      if (const auto id = IdentityOf(files_[i])) identities_.emplace_back(*id, i);
+    }
+    std::sort(identities_.begin(), identities_.end(), IdentityLess);
+  });
+  const std::pair<FileIdentity, std::size_t> key{identity, 0};
+  const auto found = std::lower_bound(identities_.begin(), identities_.end(), key, IdentityLess);
+  if (found == identities_.end() || !(found->first == identity)) return nullptr;
+  return &files_[found->second];
+}
+
+void RunInputs::RefuseAsOutput(const std::string& output, const std::string& what) const {
+  const std::optional<FileIdentity> identity = IdentityOf(output);
+  if (!identity) return;
+  const std::string* input = InputAt(*identity);
+  if (input == nullptr) return;
+  if (*input == film_) throw Error(what + " serait le film lui-même : " + output);
+  throw Error(what + " serait l'image du film " + *input + " : " + output);
+}
+
+}  // namespace vantelor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/file_identity.h"
+
+namespace vantelor {
+
+// The files a run reads, so that none of them is replaced by one of its outputs, whatever path leads
+// there: the output folder given as "DIR/." or "DIR/../DIR" or through a link, a relative film path
+// beside an absolute output folder. Files are compared by their identity, not by their paths' texts.
+class RunInputs {
+ public:
+  // `film` is the film as the run was given it; `files` are what it reads: the film itself for a film
+  // that is one file, each frame's file for a folder.
+  RunInputs(std::string film, std::vector<std::string> files);
+
+  // Throws Error when `output` leads to one of the inputs: "WHAT serait le film lui-même : OUTPUT", or
+  // "WHAT serait l'image du film FRAME : OUTPUT". Safe on several threads at once.
+  void RefuseAsOutput(const std::string& output, const std::string& what) const;
+
+ private:
+  const std::string* InputAt(const FileIdentity& identity) const;
+
+  std::string film_;
+  std::vector<std::string> files_;
+  // Taken once, when the first output that exists is checked: a run into a new folder reads none.
+  mutable std::once_flag identified_;
+  mutable std::vector<std::pair<FileIdentity, std::size_t>> identities_;
+};
+
+}  // namespace vantelor
