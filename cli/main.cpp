@@ -8,11 +8,14 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/dry_run_writers.h"
+#include "cli/output_name_check.h"
 #include "cli/signal_cleanup.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
 #include "engine/film_scan.h"
+#include "engine/path_text.h"
+#include "engine/windows_names.h"
 #include "formats/frame_writers.h"
 #include "engine/film_kinds.h"
 #include "platform/dir_search.h"
@@ -82,6 +85,11 @@ int Main(int argc, char** argv) {
   if (const auto exit = ParseCommandLine(argc, argv, line, IsConsole(stdin))) return *exit;
   for (const std::string& notice : line.Notices) std::fprintf(stderr, "vantelor-convert: attention : %s\n", notice.c_str());
   ConversionOptions& options = line.Options;
+  // Paths as typed may mix separators ("films/m42" on Windows); the messages and the FITS "Original:"
+  // card show the system's one throughout.
+  options.FilmFolder = WithNativeSeparators(options.FilmFolder);
+  for (std::string& film : options.MoreFilms) film = WithNativeSeparators(film);
+  options.OutputFolder = WithNativeSeparators(options.OutputFolder);
   for (const std::string& film : FilmsOf(options)) {
     if (!FilmKinds::Standard().IsFilm(film)) {
       std::fprintf(stderr, "vantelor-convert: %s : %s\n", NoFilmMessage(film).c_str(), EscapeControls(film).c_str());
@@ -89,6 +97,9 @@ int Main(int argc, char** argv) {
     }
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
+  if (const auto refused = FindWindowsRefusedOutput(options); refused && !AcceptWindowsRefusedName(*refused)) {
+    return kExitError;
+  }
   if (line.OutputGiven && !FolderExists(options.OutputFolder) && !(line.MakeOutputFolder && line.DryRun)) {
     if (!line.MakeOutputFolder) {
       std::fprintf(stderr, "vantelor-convert: Le répertoire de sortie n'existe pas : %s\n",

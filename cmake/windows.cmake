@@ -1,4 +1,5 @@
 # The Windows build (MinGW-w64): what it needs beyond the POSIX one.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_program.cmake)
 if(NOT WIN32)
   return()
 endif()

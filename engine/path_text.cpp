@@ -13,6 +13,11 @@ std::string AddBackslash(std::string_view path) {
   return out;
 }
 
+std::string WithNativeSeparators(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kPathSeparator);
+  return path;
+}
+
 std::string PadWithZeros(std::string_view text, int width) {
   std::string trimmed = TrimText(text);
   const long long missing = static_cast<long long>(width) - static_cast<long long>(trimmed.size());

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the Linux and the Windows (under Wine) batch command on the same film with the same options
 and checks that they agree: the same files, byte for byte (the FITS cards that carry the conversion
-date and time aside, and the folder separator in the "Original:" card), the same standard output,
-error output and exit code.
+date and time aside, and the "Original:" card compared with its separator, which must be the system's
+throughout, read as '/'), the same standard output (the paths in it read the same way), error output
+and exit code.
 
     tools/compare_windows_build.py LINUX_EXE WINDOWS_EXE
 
@@ -12,6 +13,7 @@ case also checks that the Windows run printed or wrote what the Linux one did.
 import concurrent.futures
 import os
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -53,17 +55,36 @@ ERROR_CASES = [
 ]
 
 
-def normalised_fits(data):
-    """The FITS bytes with the clock cards blanked and the Original: path's separators made '/'."""
+def normalised_fits(data, separator):
+    """The FITS bytes with the clock cards blanked and the Original: path's separators, which must all
+    be `separator`, made '/'. None when the card mixes separators."""
     out = bytearray(data)
     header_end = data.find(b"END" + b" " * 77)
+    foreign = b"/" if separator == b"\\" else b"\\"
     for start in range(0, header_end + 1, CARD):
         card = bytes(out[start:start + CARD])
         if card.startswith(CLOCK_CARDS):
             out[start:start + CARD] = b"#" * CARD
         elif card.startswith(b"HISTORY   Original:"):
-            out[start:start + CARD] = card.replace(b"\\", b"/")
+            if foreign in card:
+                return None
+            out[start:start + CARD] = card.replace(separator, b"/")
     return bytes(out)
+
+
+def mapped_paths(text, folders, separator):
+    """The text with each of `folders` (named by their POSIX spelling) written as NAME, and the
+    separators of the paths under them made '/'; None when such a path mixes separators."""
+    foreign = b"/" if separator == b"\\" else b"\\"
+    for folder, name in folders:
+        native = str(folder).replace("/", separator.decode()).encode()
+        pattern = re.compile(re.escape(native) + rb"[^\s]*")
+
+        def mapped(match):
+            rest = match.group(0)[len(native):]
+            return name + (b"\0" if foreign in rest else rest.replace(separator, b"/"))
+        text = pattern.sub(mapped, text)
+    return None if b"\0" in text else text
 
 
 def ser_film(path, colour_id, depth, frames, stamps):
@@ -125,8 +146,13 @@ def main():
                 # The same path text on both sides: Wine takes "/tmp/..." on the drive of the Unix root.
                 source = scratch / FILM_OF[name] if name in FILM_OF else film
                 code, stdout, stderr = run(command + [str(source), "-o", str(out)] + extra + options, env, scratch)
-                text = (stdout + stderr).replace(str(out).encode(), b"OUT")
-                outs[side] = (code, text.replace(b"\\", b"/"), files_of(out))
+                # Paths are shown with the system's separator only: "\\tmp\\...\\film\\img01.bmp" on Windows.
+                separator = b"\\" if side == "windows" else b"/"
+                text = mapped_paths(stdout + stderr, [(out, b"OUT"), (scratch, b"SCRATCH")], separator)
+                if text is None:
+                    failures.append(f"{name}: a path on {side} mixes separators:\n{(stdout + stderr).decode(errors='replace')}")
+                    text = b""
+                outs[side] = (code, text, files_of(out))
             return name, options, outs
 
         # The cases run side by side: most of each one's time is Wine starting the program.
@@ -145,7 +171,10 @@ def main():
             for file, ldata in lfiles.items():
                 wdata = wfiles[file]
                 if file.endswith(".fit"):
-                    ldata, wdata = normalised_fits(ldata), normalised_fits(wdata)
+                    ldata, wdata = normalised_fits(ldata, b"/"), normalised_fits(wdata, b"\\")
+                    if wdata is None:
+                        failures.append(f"{name}: {file} mixes separators in its Original: card")
+                        continue
                 if ldata != wdata:
                     failures.append(f"{name}: {file} differs")
             if name in dict(CASES) and "--dry-run" not in options and not lfiles:

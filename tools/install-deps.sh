@@ -18,8 +18,8 @@ test_packages=(
   clang-14 libclang-rt-14-dev faketime
   desktop-file-utils dpkg-dev man-db lintian
   # The Windows build: MinGW-w64 cross compilers (posix threads), GoogleTest's sources, Wine to run it,
-  # groff for the manual as text in the ZIP.
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64 googletest wine wine64 groff-base
+  # groff for the manual as text in the ZIP, NSIS for the installer.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64 googletest wine wine64 groff-base nsis
 )
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

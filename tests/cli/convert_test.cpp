@@ -1,7 +1,10 @@
 // The batch command, run as a program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/dir_search.h"
 #include "platform/utf8_path.h"
@@ -209,6 +212,41 @@ TEST_F(ConvertCommandTest, SavedAccentedFoldersReadBackUnchanged) {
   r = Convert("-q");
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(out + kPathSeparator + "i1.pic")));
+}
+
+constexpr char kForeignSeparator = kPathSeparator == '/' ? '\\' : '/';
+
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string OriginalCard(const std::vector<std::uint8_t>& fits) {
+  const std::string header(fits.begin(), fits.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(fits.size(), 2880)));
+  const std::size_t at = header.find("HISTORY   Original: ");
+  return at == std::string::npos ? std::string() : header.substr(at, 80);
+}
+
+TEST(PathSeparatorsTest, OriginalCardAndListedFilesUseTheSystemSeparatorOnly) {
+  testing::ScopedConfigHome config;
+  testing::TempDir film;
+  testing::TempDir out;
+  testing::WriteFileBytes(film / "img1.bmp", testing::EncodeBmp24(4, 2, [](int x, int) { return Colour{9, 9, static_cast<std::uint8_t>(x)}; }));
+  const std::string options = " --fits 8 --no-pic --obs-time 2001-03-04T21:05:12";
+  // The film and the output folder as "C:/Users/.../film" on Windows: every separator a '/'.
+  const std::string typed = testing::ShellQuote(VANTELOR_CONVERT) + " " + testing::ShellQuote(Slashed(film.Str())) +
+                            " -o " + testing::ShellQuote(Slashed(out.Str())) + options;
+
+  const testing::CommandResult dry = testing::RunCommand(typed + " --dry-run");
+  ASSERT_EQ(dry.ExitCode, 0) << dry.Err;
+  EXPECT_EQ(dry.Out, "  " + (out / "i1.fit") + "\n");
+
+  const testing::CommandResult run = testing::RunCommand(typed);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string card = OriginalCard(testing::ReadFileBytes(out / "i1.fit"));
+  ASSERT_FALSE(card.empty());
+  EXPECT_EQ(card.find(kForeignSeparator), std::string::npos) << card;
+  EXPECT_EQ(card, ("HISTORY   Original: " + (film / "img1.bmp") + std::string(80, ' ')).substr(0, 80));
 }
 
 }  // namespace

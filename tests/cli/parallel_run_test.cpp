@@ -9,6 +9,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,6 +50,7 @@ class ParallelRunTest : public ::testing::Test {
                                input);
   }
   void SetUp() override {
+    VANTELOR_POSIX_ONLY("faketime cannot reach a Windows process");
     if (!HasFaketime()) GTEST_SKIP() << "faketime is not installed";
   }
   // Frames img01 to img<count>, in that order, each of its own colours; their outputs are i1 to i<count>.

@@ -273,6 +273,7 @@ TEST_F(SerFilmConvertTest, SavedSettingsKeepTheSerFileAsTheFilm) {
 
 // Peak sizes, not times, so the bound holds on any machine.
 TEST_F(SerFilmConvertTest, TwoThousandFramesConvertInFlatMemory) {
+  VANTELOR_POSIX_ONLY("the peak memory is measured with GNU time, which cannot measure a Windows process");
   if (!testing::CanMeasurePeak()) GTEST_SKIP() << "/usr/bin/time (GNU time) is not installed";
   const auto peakFor = [&](int frames) {
     testing::TempDir out;
