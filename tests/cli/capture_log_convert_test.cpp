@@ -60,12 +60,12 @@ class CaptureLogConvertTest : public ::testing::Test {
  protected:
   // A SER film of five 4 x 3 mono frames without stamps, named as its capture program names it.
   std::string WriteSerFilm() {
-    testing::SerSpec spec;
-    spec.Width = 4;
-    spec.Height = 3;
-    for (int k = 0; k < 5; ++k) spec.Frames.emplace_back(12, static_cast<std::uint16_t>(40 * k + 3));
+    testing::SerSpec layout;
+    layout.Width = 4;
+    layout.Height = 3;
+    for (int k = 0; k < 5; ++k) layout.Frames.emplace_back(12, static_cast<std::uint16_t>(40 * k + 3));
     const std::string film = dir_ / "2023-01-20-1323_1-U-R-Jup.ser";
-    testing::WriteFileBytes(film, testing::EncodeSer(spec));
+    testing::WriteFileBytes(film, testing::EncodeSer(layout));
     return film;
   }
   // A folder of four BMP frames.
@@ -209,12 +209,12 @@ TEST_F(CaptureLogConvertTest, TheLogIsOnlyReadWhereNothingElseSays) {
 TEST_F(CaptureLogConvertTest, TheSerHeaderComesAfterTheLog) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
-  testing::SerSpec spec;
-  spec.Frames = {{5}};
-  spec.Observer = "Jos\xE9";  // Windows-1252, as the header stores it
-  spec.Telescope = "T200";
+  testing::SerSpec layout;
+  layout.Frames = {{5}};
+  layout.Observer = "Jos\xE9";  // Windows-1252, as the header stores it
+  layout.Telescope = "T200";
   const std::string film = dir_ / "moon.ser";
-  testing::WriteFileBytes(film, testing::EncodeSer(spec));
+  testing::WriteFileBytes(film, testing::EncodeSer(layout));
   testing::TempDir without;
   ASSERT_EQ(Convert(film, without, {"-q"}).ExitCode, 0);
   const testing::FitsRead before = testing::ReadFitsWithAstropy(without / "i1.fit", {"OBSERVER", "TELESCOP"});

@@ -55,22 +55,22 @@ class FilmChoiceConvertTest : public ::testing::Test {
  protected:
   // A 12-bit RGB film of `frames` frames of 4 x 3, with stamps.
   static testing::SerSpec Film(int frames, int first = 0) {
-    testing::SerSpec spec;
-    spec.ColorId = 100;
-    spec.Depth = 12;
-    spec.Width = 4;
-    spec.Height = 3;
+    testing::SerSpec layout;
+    layout.ColorId = 100;
+    layout.Depth = 12;
+    layout.Width = 4;
+    layout.Height = 3;
     for (int k = first; k < first + frames; ++k) {
       std::vector<std::uint16_t> samples;
       for (int i = 0; i < 36; ++i) samples.push_back(static_cast<std::uint16_t>((k * 331 + i * 97) % 4096));
-      spec.Frames.push_back(samples);
-      spec.Trailer.push_back(kT0 + k * 4'000'000);
+      layout.Frames.push_back(samples);
+      layout.Trailer.push_back(kT0 + k * 4'000'000);
     }
-    return spec;
+    return layout;
   }
-  std::string WriteFilm(const std::string& name, const testing::SerSpec& spec) {
+  std::string WriteFilm(const std::string& name, const testing::SerSpec& layout) {
     const std::string path = films_ / name;
-    testing::WriteFileBytes(path, testing::EncodeSer(spec));
+    testing::WriteFileBytes(path, testing::EncodeSer(layout));
     return path;
   }
   static ChildResult Convert(const std::vector<std::string>& films, const testing::TempDir& out,
