@@ -16,9 +16,29 @@ class DryRunSerFilm : public SerFilmFile {
   DryRunSerFilm(std::FILE* out, std::string path, bool keepsExisting)
       : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
   SerFramePart PutFrame(std::int64_t, const FrameState& frame) override {
-    return {frame.FrameWidth, frame.FrameHeight, nullptr};
+    return {frame.FrameWidth, frame.FrameHeight, 8, nullptr};
   }
   void AddFrame(const SerFramePart&, SerTicks) override {}
+  bool Commit(CommitMode) override {
+    ListFile(out_, path_, keepsExisting_);
+    return true;
+  }
+  const std::string& Path() const override { return path_; }
+
+ private:
+  std::FILE* out_;
+  std::string path_;
+  bool keepsExisting_;
+};
+
+class DryRunFitsSequence : public FitsSequenceFile {
+ public:
+  DryRunFitsSequence(std::FILE* out, std::string path, bool keepsExisting)
+      : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
+  SerFramePart PutFrame(std::int64_t, const WriterContext& context, const FramePlan&) override {
+    return {context.Frame.FrameWidth, context.Frame.FrameHeight, 8, nullptr};
+  }
+  void AddFrame(const SerFramePart&) override {}
   bool Commit(CommitMode) override {
     ListFile(out_, path_, keepsExisting_);
     return true;
@@ -42,6 +62,15 @@ bool DryRunWriters::Commit(PendingFiles& files, std::size_t index, CommitMode) {
 
 std::unique_ptr<SerFilmFile> DryRunWriters::OpenSerFilm(const std::string& path, int, const SerWriterSettings&) {
   return std::make_unique<DryRunSerFilm>(out_, path, keepsExisting_);
+}
+
+bool DryRunWriters::WriteTextFile(const std::string& path, const std::string&, CommitMode) {
+  ListFile(out_, path, keepsExisting_);
+  return true;
+}
+
+std::unique_ptr<FitsSequenceFile> DryRunWriters::OpenFitsSequence(const std::string& path, int, bool) {
+  return std::make_unique<DryRunFitsSequence>(out_, path, keepsExisting_);
 }
 
 }  // namespace vantelor

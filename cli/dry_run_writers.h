@@ -18,6 +18,10 @@ class DryRunWriters : public FrameWriters {
   // The film's SER file, listed when the run would put it under its name, after the last frame.
   std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                            const SerWriterSettings& settings) override;
+  // The film's FITS sequence, listed when the run would put it under its name.
+  std::unique_ptr<FitsSequenceFile> OpenFitsSequence(const std::string& path, int fileDepth, bool checksums) override;
+  // Listed, not written.
+  bool WriteTextFile(const std::string& path, const std::string& text, CommitMode mode) override;
 
  private:
   std::FILE* out_;

@@ -9,7 +9,7 @@
 #include "cli/console.h"
 #include "cli/dry_run_writers.h"
 #include "cli/output_name_check.h"
-#include "cli/signal_cleanup.h"
+#include "platform/signal_cleanup.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"

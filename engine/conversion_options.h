@@ -31,6 +31,11 @@ struct ConversionOptions : WriterSettings {
   DateTime ManualDate = 0;  // its whole days are the date in UT
   DateTime ManualTime = 0;  // its time of day is the time in UT
   std::optional<RationalSeconds> Interval;  // frame interval of a typed time, when given
+  bool FitsSequenceOutput = false;  // the whole film in one FITS file, one extension per frame
+  bool Report = false;              // the capture report FILMSTEM.rapport.txt beside the outputs
+  // The outputs' names from a template (engine/name_template), or the WinJUPOS preset for the film-wide
+  // outputs; empty: the usual names.
+  std::string NameTemplate;
   bool SerOutput = false;     // the whole film as one SER file as well
   // The frames converted: from, to (counted from 1; none for the film's first and last) and the step.
   std::optional<int> FirstFrame;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/capture_metadata.h"
+#include "engine/capture_report.h"
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
 #include "engine/frame_selection.h"
+#include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/run_inputs.h"
@@ -55,6 +57,7 @@ class Run {
         formats_(*control.Formats),
         gate_(control.Overwrite, host, !writers.AsksBeforeReplacing()),
         commit_(gate_, writers),
+        stop_(control.Stop),
         source_(source),
         selection_(options, source.FrameCount()),
         inputs_(options.FilmFolder, source.InputFiles()) {
@@ -67,9 +70,23 @@ class Run {
 
   bool Continue = true;
 
+  // Before anything is written: a name template that would give two outputs one name stops the run,
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the frames converted.
+  void SettleNames() {
+    CheckDistinctOutputNames(options_, obsTimeRule_, source_, formats_);
+    const int count = selection_.Count();
+    if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
+    const int firstK = selection_.FilmIndex(0);
+    const int lastK = selection_.FilmIndex(count - 1);
+    const UnixNanos first = obsTimeRule_.ObsTime(firstK, source_.RecordedTime(firstK));
+    const UnixNanos last = obsTimeRule_.ObsTime(lastK, source_.RecordedTime(lastK));
+    filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
+  }
+
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
   void StartFilmOutputs() {
-    const FilmOutputStart start{options_, selection_.Count(), inputs_, writers_, gate_, localClock_, utcClock_};
+    const FilmOutputStart start{options_,  selection_.Count(), inputs_,   writers_,
+                                gate_,     localClock_,        utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -80,8 +97,23 @@ class Run {
   // After the last frame.
   void FinishFilmOutputs() {
     for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) {
+      const std::string path = output->Path();
       if (Continue) Continue = output->Finish();
+      if (Continue && report_) report_->AddFile(path);
     }
+  }
+
+  // The capture report, asked for with its film's first frame; written last, once the run is complete.
+  void StartReport(const FrameState& first) {
+    if (!options_.Report) return;
+    report_.emplace(options_, inputs_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
+                    first.FrameWidth, first.FrameHeight, filmWideName_);
+  }
+  void FinishReport() {
+    // Under `never` and `skip` an existing report is kept, as any file they meet.
+    const OverwritePolicy policy = gate_.Policy();
+    const bool keeps = policy == OverwritePolicy::Never || policy == OverwritePolicy::Skip;
+    if (Continue && report_) report_->Write(writers_, keeps ? CommitMode::NoReplace : CommitMode::Replace);
   }
 
   // The first frame as the film's scan showed it, when it is frame 0: the run takes it as it is
@@ -91,7 +123,7 @@ class Run {
   // The j-th frame converted is the film's frame k = selection_.FilmIndex(j): its name, number and time
   // are the film's, its place in the run's film-wide outputs j.
   void OnThisThread(FrameState& frame) {
-    for (int j = 0; j < selection_.Count() && Continue; ++j) {
+    for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
       const int k = selection_.FilmIndex(j);
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
@@ -110,7 +142,7 @@ class Run {
     OrderedPipeline<FrameWork> pipeline(jobs, selection_.Count(), 2 * jobs, [&](int j, int worker) {
       return Prepare(j, frames[static_cast<std::size_t>(worker)]);
     });
-    for (int j = 0; j < selection_.Count() && Continue; ++j) {
+    for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -123,6 +155,12 @@ class Run {
   }
 
  private:
+  // Whether the next frame is taken: no No so far, and no stop asked for.
+  bool GoesOn() {
+    if (Continue && stop_ != nullptr && stop_->load()) Continue = false;
+    return Continue;
+  }
+
   FrameWork Plan(int k) {
     FrameWork work;
     try {
@@ -174,7 +212,8 @@ class Run {
   }
 
   void PutFilmOutputs(int j, const FrameState& frame, FrameWork& work) {
-    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(j, frame));
+    const WriterContext context = ContextFor(frame, work.Plan);
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(j, context, work.Plan));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -183,8 +222,9 @@ class Run {
 
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int j, FrameWork& work) {
-    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan.ObsTime);
+    for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
     Continue = commit_.Commit(work.Pending);
+    if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(j + 1);
   }
 
@@ -197,8 +237,12 @@ class Run {
   const OutputFormats& formats_;
   ExistingFileGate gate_;
   FrameCommit commit_;
+  const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
+  std::optional<CaptureReport> report_;
+  // The film-wide outputs' name instead of the usual one (the WinJUPOS preset), or empty.
+  std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
   const FrameSelection selection_;
@@ -238,10 +282,13 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(run.ProgressEnd(frameCount));
+  run.SettleNames();
+  run.StartReport(frame);
   run.StartFilmOutputs();
   if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
   if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
   run.FinishFilmOutputs();
+  run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");
   return run.Continue ? RunOutcome::Completed : RunOutcome::Interrupted;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "engine/conversion_options.h"
@@ -25,6 +26,9 @@ struct RunControl {
   // commits them in film order, and the preview is not shown.
   int Jobs = 1;
   OverwritePolicy Overwrite = OverwritePolicy::Ask;  // the existing-file gate's rule for the run
+  // When set and true, the run stops after the frame in hand as after a No: files of the frames done
+  // stay, nothing of later frames is left, and the film-wide outputs are not committed.
+  const std::atomic<bool>* Stop = nullptr;
   // The outputs the run may write; the options choose among them.
   const OutputFormats* Formats = &OutputFormats::Standard();
   // The kinds of film the run reads.

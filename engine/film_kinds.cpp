@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/avi_film_source.h"
 #include "engine/bmp_folder_source.h"
 #include "engine/ser_film_source.h"
 #include "platform/dir_search.h"
@@ -30,6 +31,10 @@ FilmKinds MakeStandard() {
                                            const FrameLimits& limits) -> std::unique_ptr<FrameSource> {
                            return std::make_unique<SerFilmSource>(
                                path, limits, options.StrictSer ? SerDamage::Refuse : SerDamage::Salvage);
+                         }});
+  kinds.Kinds.push_back({"AVI", ".avi", [](const std::string& path, const ConversionOptions&,
+                                           const FrameLimits& limits) -> std::unique_ptr<FrameSource> {
+                           return std::make_unique<AviFilmSource>(path, limits);
                          }});
   return kinds;
 }

@@ -13,9 +13,10 @@ namespace vantelor {
 
 // A kind of film: a folder of frame files, or one film file of its own format.
 struct FilmKind {
-  std::string Name;       // "BMP", "SER"
+  std::string Name;       // "BMP", "SER", "AVI"
   std::string Extension;  // a film file's extension (".ser"), letter case ignored; empty for a folder
-  // Opens the film at `path` and checks its content's signature (a SER file's "LUCAM-RECORDER"), raising
+  // Opens the film at `path` and checks its content's signature (a SER file's "LUCAM-RECORDER", an AVI
+  // file's "RIFF" and "AVI "), raising
   // the kind's own error when it is not one. Frames past `limits` are refused when loaded.
   std::function<std::unique_ptr<FrameSource>(const std::string& path, const ConversionOptions& options,
                                              const FrameLimits& limits)>
@@ -27,7 +28,7 @@ struct FilmKind {
 struct FilmKinds {
   std::vector<FilmKind> Kinds;
 
-  // A folder of BMP frames and a SER file.
+  // A folder of BMP frames, a SER file and an AVI file.
   static const FilmKinds& Standard();
 
   // The kind of the film at `path`: a regular file's by its extension, the folder kind for a folder and

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/conversion_options.h"
 #include "engine/existing_file_gate.h"
 #include "engine/run_inputs.h"
+#include "formats/frame_plan.h"
 #include "formats/frame_writers.h"
+#include "formats/writer_context.h"
 #include "formats/ser_film_file.h"
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
@@ -21,6 +24,8 @@ struct FilmOutputStart {
   ExistingFileGate& Gate;
   const std::function<CivilTime()>& LocalClock;
   const std::function<CivilTime()>& UtcClock;
+  // The name the film-wide outputs take instead of their usual one (the WinJUPOS preset's), or empty.
+  std::string FilmWideName;
 };
 
 // An output made of the whole film (one SER file): started before the first frame, given each frame
@@ -37,12 +42,14 @@ class FilmOutput {
   virtual Start Started() const = 0;
   virtual bool Writing() const = 0;
   // On a worker: frame k at its place in the output. Raises nothing; an error is kept in the part.
-  virtual SerFramePart Put(int k, const FrameState& frame) = 0;
+  virtual SerFramePart Put(int k, const WriterContext& context, const FramePlan& plan) = 0;
   // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
   // error.
-  virtual void Add(const SerFramePart& part, UnixNanos obsTime) = 0;
+  virtual void Add(const SerFramePart& part, const FramePlan& plan) = 0;
   // After the last frame: puts the output under its name. False when the run must end interrupted.
   virtual bool Finish() = 0;
+  // Where the output goes.
+  virtual std::string Path() const = 0;
 };
 
 }  // namespace vantelor

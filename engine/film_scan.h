@@ -26,7 +26,7 @@ std::vector<std::string> FilmsOf(const ConversionOptions& options);
 // empties it; at the film file for a film file), resets the progress bar and writes "Il y a N images
 // dans le film", then the film's warnings (a salvaged SER file). Returns the film, for showing its
 // first frame and for the run: frames past `limits` are refused when loaded. A damaged SER file throws
-// SerError, a path of no film kind FilmError.
+// SerError, a damaged or compressed AVI file AviError, a path of no film kind FilmError.
 std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
                                       const FrameLimits& limits = {},
                                       const FilmKinds& kinds = FilmKinds::Standard());

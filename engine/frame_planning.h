@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/conversion_options.h"
+#include "engine/frame_source.h"
 #include "engine/obs_time.h"
 #include "engine/output_formats.h"
 #include "formats/frame_plan.h"
@@ -20,5 +21,13 @@ bool OutputExists(const std::string& path);
 FramePlan PlanFrame(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const std::string& frameName,
                     int runIndex, UnixNanos recordedTime,
                     const OutputFormats& formats = OutputFormats::Standard());
+
+// Whether the frames' outputs are named from the options' name template (not the WinJUPOS preset,
+// which names only the film-wide outputs).
+bool UsesFrameTemplate(const ConversionOptions& options);
+// Before anything is written: with a name template, throws Error when the template is not
+// valid or gives two outputs one name (letter case aside), naming both frames.
+void CheckDistinctOutputNames(const ConversionOptions& options, const ObsTimeRule& obsTimeRule, const FrameSource& source,
+                              const OutputFormats& formats);
 
 }  // namespace vantelor

@@ -35,6 +35,30 @@ UnixNanos ObsTimeRule::ObsTime(std::int64_t index, UnixNanos fileTime) const {
   return moment;
 }
 
+SerTicks ObsTimeRule::ObsTicks(std::int64_t index, UnixNanos fileTime) const {
+  if (!typed_) return SerTicksFromUnixNanoseconds(fileTime);
+  // index x interval in ticks, rounded down from the exact fraction; the typed time is whole
+  // milliseconds, so its ticks are exact.
+  std::int64_t total = 0;
+  if (__builtin_mul_overflow(index, interval_.Numerator, &total)) throw RangeError();
+  const std::int64_t denominator = interval_.Denominator;
+  std::int64_t seconds = total / denominator;
+  std::int64_t rest = total % denominator;
+  if (rest < 0) {
+    rest += denominator;
+    --seconds;
+  }
+  // rest < denominator <= 10^9, so rest x 10^7 stays far below the limit.
+  const std::int64_t offsetTicks = rest * kSerTicksPerSecond / denominator;
+  std::int64_t ticks = 0;
+  if (__builtin_mul_overflow(seconds, kSerTicksPerSecond, &ticks) ||
+      __builtin_add_overflow(ticks, offsetTicks, &ticks) ||
+      __builtin_add_overflow(ticks, SerTicksFromUnixNanoseconds(typedTime_), &ticks)) {
+    throw RangeError();
+  }
+  return ticks;
+}
+
 void ObsTimeRule::CheckFrames(std::int64_t frameCount) const {
   if (!typed_ || frameCount <= 1) return;
   bool inSpan = true;

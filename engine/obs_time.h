@@ -6,6 +6,7 @@
 #include "engine/conversion_options.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
+#include "platform/ser_time.h"
 
 namespace vantelor {
 
@@ -35,6 +36,9 @@ class ObsTimeRule {
   // Before the run: a typed time whose first or last frame would lie outside the times every output
   // holds raises Error saying the span.
   void CheckFrames(std::int64_t frameCount) const;
+  // The same moment as 100 ns ticks of a SER stamp: the exact time (the typed time plus an exact
+  // fraction of a second, or the file's time) rounded down to its tick, once.
+  SerTicks ObsTicks(std::int64_t index, UnixNanos fileTime) const;
 
  private:
   bool typed_ = false;

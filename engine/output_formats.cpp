@@ -1,5 +1,6 @@
 #include "engine/output_formats.h"
 
+#include "engine/fits_sequence_output.h"
 #include "engine/ser_output.h"
 #include "formats/fits_writer.h"
 #include "formats/output_paths.h"
@@ -39,6 +40,10 @@ OutputFormats MakeStandard() {
   formats.PerFrame.push_back(FitsFormat(16));
   formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; },
                               [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); }});
+  formats.FilmWide.push_back({"FITS séquence", [](const ConversionOptions& o) { return o.FitsSequenceOutput; },
+                              [](const FilmOutputStart& start) {
+                                return std::make_unique<RunFitsSequenceOutput>(start);
+                              }});
   return formats;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ser_film_source.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
@@ -11,21 +10,9 @@
 #include "platform/utf8_path.h"
 
 namespace vantelor {
-namespace {
-
-// The file's name without its folder and extension, each dot turned into "_" so that a name kept as
-// the output's name is not cut at its first dot. Through UTF-8 paths: on Windows a path made from a
-// narrow string would take the ANSI code page.
-std::string StemOf(const std::string& path) {
-  std::string stem = Utf8FromPath(PathFromUtf8(path).stem());
-  std::replace(stem.begin(), stem.end(), '.', '_');
-  return stem;
-}
-
-}  // namespace
 
 SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits, SerDamage damage)
-    : path_(path), stem_(StemOf(path)), numberWidth_(0), file_(path, damage), limits_(limits) {
+    : path_(path), stem_(FilmFileStem(path)), numberWidth_(0), file_(path, damage), limits_(limits) {
   numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
 }
 

@@ -15,12 +15,12 @@ namespace vantelor {
 
 // The SER file of a run: the output prefix with ".ser" in the output folder ("i.ser"); with "keep
 // name", or an empty prefix, the film's own name (its folder's last part, a film file's name without
-// its extension).
-std::string SerOutputPath(const ConversionOptions& options);
+// its extension). A film-wide name (the WinJUPOS preset's) takes the place of both.
+std::string SerOutputPath(const ConversionOptions& options, const std::string& filmWideName = {});
 
-// A frame's trailer stamp: its observation time to the tick with precise time, else the second that
-// the status line and the texts show.
-SerTicks SerStampOf(UnixNanos obsTime, bool preciseTime);
+// A frame's trailer stamp: with precise time its observation time rounded down to its tick (the plan's
+// ObsTicks), else the second that the status line and the texts show.
+SerTicks SerStampOf(const FramePlan& plan, bool preciseTime);
 
 // The whole film in one SER file, beside the frames' own files. Asked about once, before the first
 // frame; built as a temporary and put under its name only when every frame of the film is in it, so
@@ -30,25 +30,28 @@ class RunSerOutput : public FilmOutput {
 
   // Asks the run's gate about the SER file and creates the temporary. With `skip` an existing SER file
   // is kept and none is written; with `never` the run stops. Throws Error when the SER file would be one
-  // of the film's own files.
+  // of the film's own files. A film-wide name (the WinJUPOS preset's) names it.
   RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs, FrameWriters& writers,
                ExistingFileGate& gate, const std::function<CivilTime()>& localClock,
-               const std::function<CivilTime()>& utcClock);
+               const std::function<CivilTime()>& utcClock, const std::string& filmWideName = {});
   explicit RunSerOutput(const FilmOutputStart& start)
       : RunSerOutput(start.Options, start.FrameCount, start.Inputs, start.Writers, start.Gate, start.LocalClock,
-                     start.UtcClock) {}
+                     start.UtcClock, start.FilmWideName) {}
 
   Start Started() const override { return start_; }
   bool Writing() const override { return file_ != nullptr; }
 
   // On a worker: writes the frame's samples at its place in the file. Raises nothing.
-  SerFramePart Put(int k, const FrameState& frame) override { return file_->PutFrame(k, frame); }
+  SerFramePart Put(int k, const WriterContext& context, const FramePlan&) override {
+    return file_->PutFrame(k, context.Frame);
+  }
   // On the run's thread, in film order, before the frame's own files are committed: raises the frame's
   // SER error (another size than the first frame's, a failed write).
-  void Add(const SerFramePart& part, UnixNanos obsTime) override { file_->AddFrame(part, SerStampOf(obsTime, precise_)); }
+  void Add(const SerFramePart& part, const FramePlan& plan) override { file_->AddFrame(part, SerStampOf(plan, precise_)); }
   // After the last frame: the trailer, the count, the commit. False when the run must end interrupted
   // (`never`, and a SER file appeared meanwhile under the name).
   bool Finish() override;
+  std::string Path() const override { return path_; }
 
  private:
   Start start_ = Start::None;
@@ -56,6 +59,7 @@ class RunSerOutput : public FilmOutput {
   GateDecision decision_ = GateDecision::Replace;
   const ExistingFileGate* gate_ = nullptr;
   std::unique_ptr<SerFilmFile> file_;
+  std::string path_;
 };
 
 }  // namespace vantelor

@@ -77,4 +77,10 @@ bool FileWriters::Commit(PendingFiles& files, std::size_t index, CommitMode mode
   return files.Files.at(index).Commit(mode);
 }
 
+bool FrameWriters::WriteTextFile(const std::string& path, const std::string& text, CommitMode mode) {
+  OutputFile file(path);
+  file.Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return file.Commit(mode);
+}
+
 }  // namespace vantelor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,6 +43,10 @@ struct FitsCard {
 class FitsHeader {
  public:
   void Add(FitsCard card) { cards_.push_back(std::move(card)); }
+  // Puts `card` before card `index` (Size() puts it last).
+  void Insert(std::size_t index, FitsCard card) {
+    cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(std::min(index, cards_.size())), std::move(card));
+  }
   std::size_t Size() const { return cards_.size(); }
   FitsCard& operator[](std::size_t index) { return cards_.at(index); }
   const FitsCard& operator[](std::size_t index) const { return cards_.at(index); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/fits_checksum.h"
 #include "formats/fits_header.h"
 #include "formats/fits_time_cards.h"
 #include "frames/samples.h"
@@ -81,6 +82,10 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
     for (FitsCard& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) header.Add(std::move(card));
   }
   for (const FitsCard& card : settings.CaptureCards) header.Add(card);
+  if (settings.Checksum) {
+    header.Add(DataSumPlaceholderCard());
+    header.Add(ChecksumPlaceholderCard());
+  }
   return header;
 }
 
@@ -118,6 +123,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const 
                                    mono ? kMonoMeaning : kMeanMeaning, deep16)
                            .Bytes());
   }
+  if (context.Settings.Checksum) dataSums_.resize(paths_.size());
   rowBytes_.assign(static_cast<std::size_t>(bytesPerSample_) * static_cast<std::size_t>(frame.FrameWidth), 0);
 }
 
@@ -134,7 +140,10 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
     const std::span<const Sample> row = samples.Layer(static_cast<int>(i));
     if (bytesPerSample_ == 1) {
       outputs_[i].Put(row);
-    } else if (samples.IsDeep()) {
+      if (!dataSums_.empty()) dataSums_[i].Add(row);
+      continue;
+    }
+    if (samples.IsDeep()) {
       std::uint8_t* const out = rowBytes_.data();
       const DeepSample* const in = samples.DeepLayer(static_cast<int>(i)).data();
       const std::size_t width = row.size();
@@ -149,6 +158,7 @@ void FitsFiles::PutRow(const FrameSamples& samples) {
       for (std::size_t c = 0; c < width; ++c) StoreBigEndian16(out + 2 * c, in[c]);
       outputs_[i].Put(rowBytes_);
     }
+    if (!dataSums_.empty()) dataSums_[i].Add(rowBytes_);
   }
   dataBytes_ += rowBytes_.size();
 }
@@ -158,11 +168,46 @@ std::vector<OutputFile> FitsFiles::Finish() {
   const std::size_t padding = (kFitsBlockSize - dataBytes_ % kFitsBlockSize) % kFitsBlockSize;
   std::vector<OutputFile> files;
   files.reserve(outputs_.size());
-  for (BufferedOutput& output : outputs_) {
-    output.PutZeros(padding);
-    files.push_back(output.Finish());
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    outputs_[i].PutZeros(padding);
+    files.push_back(outputs_[i].Finish());
+    // The zero fill adds nothing to the data's sum; the header goes again over its first copy.
+    if (!dataSums_.empty()) {
+      StampChecksums(headers_[i], dataSums_[i].Value());
+      files.back().WriteAt(0, headers_[i]);
+    }
   }
   return files;
+}
+
+std::vector<std::uint8_t> FitsExtensionHeader(const WriterContext& context, const FramePlan& plan, int fileDepth) {
+  const FrameState& frame = context.Frame;
+  CheckFrameBounds(frame);
+  const int bytesPerSample = fileDepth == 16 ? 2 : 1;
+  const int depth = SampleDepth(frame, context.Settings.ColourMode);
+  const bool deep16 = depth > 8 && bytesPerSample == 2;
+  const bool mono = context.Settings.ColourMode == kModeMono;
+  FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample,
+                                  mono ? 63 : deep16 ? (1 << depth) - 1 : 255, mono ? kMonoMeaning : kMeanMeaning, deep16);
+  header[0] = FitsCard::TextValue("XTENSION", "IMAGE   ", "one frame of the film");
+  // NAXIS, NAXIS1 and NAXIS2 follow BITPIX; PCOUNT and GCOUNT must come right behind them.
+  header.Insert(5, FitsCard::IntegerValue("PCOUNT", 0));
+  header.Insert(6, FitsCard::IntegerValue("GCOUNT", 1));
+  return header.Bytes();
+}
+
+void FitsRowBytes(const FrameSamples& samples, int layer, int fileDepth, std::span<std::uint8_t> out) {
+  const std::span<const Sample> row = samples.Layer(layer);
+  if (fileDepth != 16) {
+    std::copy(row.begin(), row.end(), out.begin());
+    return;
+  }
+  if (samples.IsDeep()) {
+    const auto deep = samples.DeepLayer(layer);
+    for (std::size_t c = 0; c < deep.size(); ++c) StoreOffsetBigEndian16(out.data() + 2 * c, deep[c]);
+    return;
+  }
+  for (std::size_t c = 0; c < row.size(); ++c) StoreBigEndian16(out.data() + 2 * c, row[c]);
 }
 
 }  // namespace vantelor

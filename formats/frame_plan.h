@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
+#include "platform/ser_time.h"
 
 namespace vantelor {
 
@@ -31,6 +32,7 @@ struct FramePlan {
   std::string DateText;                // "yyyy-mm-dd"
   std::string TimeText;                // "hh:mm:ss"
   UnixNanos ObsTime = 0;               // the observation moment the texts come from, unrounded
+  SerTicks ObsTicks = 0;               // the same moment rounded down to its 100 ns tick, from the exact time
   // The output folder with its separator and the name part, and the number text: the paths above are
   // made of them.
   std::string Base;

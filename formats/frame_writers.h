@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fits_sequence_film.h"
 #include "formats/frame_plan.h"
 #include "formats/ser_film_file.h"
 #include "formats/writer_context.h"
@@ -48,6 +49,11 @@ class FrameWriters {
   // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
   virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                                    const SerWriterSettings& settings);
+  // A text file of the run (the capture report), written whole as a temporary and put under its name;
+  // false when `mode` is NoReplace and a file stood there. A real file by default.
+  // The film's FITS sequence, created (as a temporary) before the first frame; a real file by default.
+  virtual std::unique_ptr<FitsSequenceFile> OpenFitsSequence(const std::string& path, int fileDepth, bool checksums);
+  virtual bool WriteTextFile(const std::string& path, const std::string& text, CommitMode mode);
 };
 
 // The writers that write real files: the files of every format of the plan in one pass over the

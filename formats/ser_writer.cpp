@@ -25,6 +25,19 @@ void StoreStamps(std::span<const SerTicks> stamps, std::vector<std::uint8_t>& by
   }
 }
 
+// Whether a frame of this size and depth can go into a SER file at all.
+bool FitsSerFile(SerColour colour, std::int32_t width, std::int32_t height, std::int32_t depth) {
+  if (width < 1 || height < 1 || width > kSerMaxDimension || height > kSerMaxDimension || depth < 1 || depth > 16) {
+    return false;
+  }
+  SerHeader probe;
+  probe.Colour = colour;
+  probe.Width = width;
+  probe.Height = height;
+  probe.PixelDepthPerPlane = depth;
+  return SerFrameBytes(probe) <= kSerMaxFrameBytes;
+}
+
 }  // namespace
 
 SerWriter::SerWriter(std::string path, SerWriterSettings settings)
@@ -35,9 +48,10 @@ SerWriter::SerWriter(std::string path, SerWriterSettings settings)
   header_.Colour = settings_.Colour;
   header_.LittleEndian = 0;
   header_.PixelDepthPerPlane = 8;
-  header_.Observer = ToWindows1252(settings_.Observer);
-  header_.Instrument = ToWindows1252(settings_.Instrument);
-  header_.Telescope = ToWindows1252(settings_.Telescope);
+  // The SER standard allows only printable ASCII in these fields: the FITS cards' transliteration.
+  header_.Observer = ToFitsAscii(settings_.Observer);
+  header_.Instrument = ToFitsAscii(settings_.Instrument);
+  header_.Telescope = ToFitsAscii(settings_.Telescope);
   // A place for the header; its sizes and count are known only at the end.
   const std::array<std::uint8_t, kSerHeaderSize> blank{};
   file_.Write(blank);
@@ -45,49 +59,53 @@ SerWriter::SerWriter(std::string path, SerWriterSettings settings)
 
 SerWriter::~SerWriter() = default;
 
-void SerWriter::AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill) {
-  CheckSize(width, height);
-  PutFrame(frames_, width, height, fill);
+void SerWriter::AppendFrame(std::int32_t width, std::int32_t height, std::int32_t depth, SerTicks utcStamp,
+                            const RowFill& fill) {
+  CheckSize(width, height, depth);
+  PutFrame(frames_, width, height, depth, fill);
   AddStamp(utcStamp);
   ++frames_;
 }
 
-void SerWriter::AddFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp) {
-  CheckSize(width, height);
+void SerWriter::AddFrame(std::int32_t width, std::int32_t height, std::int32_t depth, SerTicks utcStamp) {
+  CheckSize(width, height, depth);
   AddStamp(utcStamp);
   ++frames_;
 }
 
-// The first frame sets the film's size and the header's times; every later one must match it.
-void SerWriter::CheckSize(std::int32_t width, std::int32_t height) {
+// The first frame sets the film's size, depth and the header's times; every later one must match it.
+void SerWriter::CheckSize(std::int32_t width, std::int32_t height, std::int32_t depth) {
   if (frames_ == 0) {
-    SerHeader probe = header_;
-    probe.Width = width;
-    probe.Height = height;
-    if (width < 1 || height < 1 || width > kSerMaxDimension || height > kSerMaxDimension ||
-        SerFrameBytes(probe) > kSerMaxFrameBytes) {
+    if (!FitsSerFile(header_.Colour, width, height, depth)) {
       throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
     }
     header_.Width = width;
     header_.Height = height;
+    header_.PixelDepthPerPlane = depth;
   } else if (width != header_.Width || height != header_.Height) {
     throw SerError("Les images du film n'ont pas toutes la même taille (" + SizeText(header_.Width, header_.Height) +
                    ", puis " + SizeText(width, height) + ") : un fichier SER ne peut pas les réunir");
+  } else if (depth != header_.PixelDepthPerPlane) {
+    throw SerError("Les images du film n'ont pas toutes la même profondeur (" +
+                   std::to_string(header_.PixelDepthPerPlane) + " bits, puis " + std::to_string(depth) +
+                   " bits) : un fichier SER ne peut pas les réunir");
   }
   if (frames_ == std::numeric_limits<std::int32_t>::max()) throw SerError("Trop d'images pour un fichier SER");
 }
 
-void SerWriter::PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, const RowFill& fill) {
+void SerWriter::PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, std::int32_t depth,
+                         const RowFill& fill) {
+  if (index < 0 || index >= std::numeric_limits<std::int32_t>::max() || !FitsSerFile(header_.Colour, width, height, depth)) {
+    throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
+  }
   SerHeader probe;
   probe.Colour = header_.Colour;
   probe.Width = width;
   probe.Height = height;
-  if (index < 0 || index >= std::numeric_limits<std::int32_t>::max() || width < 1 || height < 1 ||
-      width > kSerMaxDimension || height > kSerMaxDimension || SerFrameBytes(probe) > kSerMaxFrameBytes) {
-    throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
-  }
+  probe.PixelDepthPerPlane = depth;
   const auto frameBytes = static_cast<std::uint64_t>(SerFrameBytes(probe));
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour));
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(SerPlanes(header_.Colour)) *
+                               static_cast<std::size_t>(SerBytesPerSample(depth));
   // A buffer of each call's own, so that threads share none.
   std::vector<std::uint8_t> buffer(std::max(kBufferSize, rowBytes));
   std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(index) * frameBytes;

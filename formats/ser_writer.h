@@ -15,9 +15,9 @@
 namespace vantelor {
 
 struct SerWriterSettings {
-  // SerColour::Mono (8-bit samples) or SerColour::Rgb (8-bit red, green, blue, interleaved).
+  // SerColour::Mono (one plane) or SerColour::Rgb (red, green, blue, interleaved).
   SerColour Colour = SerColour::Mono;
-  // UTF-8; stored in Windows-1252, cut at 40 bytes.
+  // UTF-8; stored as printable ASCII (ToFitsAscii: "é" becomes "e", "ß" "ss"), cut at 40 bytes.
   std::string Observer;
   std::string Instrument;
   std::string Telescope;
@@ -32,7 +32,8 @@ struct SerWriterSettings {
 // into an unnamed scratch file on long films.
 class SerWriter {
  public:
-  // Fills `out`, Width x planes bytes, with the samples of row `row` (0 is the top row).
+  // Fills `out` with the samples of row `row` (0 is the top row): Width x planes bytes for a depth of
+  // 1 to 8 bits, Width x planes 16-bit values, low byte first, for 9 to 16 bits.
   using RowFill = std::function<void(std::int32_t row, std::span<std::uint8_t> out)>;
 
   // Creates the temporary file; throws IoError.
@@ -44,15 +45,24 @@ class SerWriter {
   // Appends one frame with its UTC stamp, its rows asked of `fill` top row first. Every frame must have
   // the size of the first: another size throws SerError, as does a size no SER file can hold. After any
   // throw (a refused size, a failed write, a throw from `fill`) the film is lost: destroy the writer.
-  void AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill);
+  void AppendFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp, const RowFill& fill) {
+    AppendFrame(width, height, 8, utcStamp, fill);
+  }
+  // The same with the frame's depth, 1 to 16 bits per sample: the first frame's is the file's
+  // PixelDepthPerPlane, and every later frame must have it too.
+  void AppendFrame(std::int32_t width, std::int32_t height, std::int32_t depth, SerTicks utcStamp, const RowFill& fill);
 
   // The same in two steps, for frames written by several threads at once. PutFrame writes frame `index`
   // (from 0) at its place, worked out from its own size; calls for different frames may run together,
   // and with AddFrame. AddFrame then counts the frames in film order, each with its size (another size
   // than the first's throws SerError: a frame put at a wrong place then never reaches a finished file)
   // and its stamp. Finish takes only frames that were counted.
-  void PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, const RowFill& fill);
-  void AddFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp);
+  void PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, const RowFill& fill) {
+    PutFrame(index, width, height, 8, fill);
+  }
+  void AddFrame(std::int32_t width, std::int32_t height, SerTicks utcStamp) { AddFrame(width, height, 8, utcStamp); }
+  void PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, std::int32_t depth, const RowFill& fill);
+  void AddFrame(std::int32_t width, std::int32_t height, std::int32_t depth, SerTicks utcStamp);
 
   std::int32_t FramesWritten() const { return frames_; }
   // Writes the trailer and the header with the frame count, and puts the file under its name. Throws
@@ -63,7 +73,7 @@ class SerWriter {
   const std::string& Path() const { return file_.Path(); }
 
  private:
-  void CheckSize(std::int32_t width, std::int32_t height);
+  void CheckSize(std::int32_t width, std::int32_t height, std::int32_t depth);
   void AddStamp(SerTicks stamp);
   void WriteStamps(std::uint64_t offset);
 

@@ -26,6 +26,8 @@ struct WriterSettings {
   std::optional<RationalSeconds> Exposure;
   // What the film's capture log adds to FITS headers after their own cards (GAIN, FILTER, ...).
   std::vector<FitsCard> CaptureCards;
+  // FITS files get CHECKSUM and DATASUM (FITS 4.0, Appendix J).
+  bool Checksum = false;
 };
 
 // Everything a writer reads besides the frame's plan. A worker thread has a context of its own.

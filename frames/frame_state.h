@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/ser_file.h"
@@ -17,10 +18,12 @@ struct FrameState {
   std::int32_t FrameHeight = 0;
   // Kept from frame to frame, so that loading a film does not allocate for every frame.
   BitmapLoadBuffers LoadBuffers;
-  // A frame of a SER film also keeps the file's own samples, for the depths and planes that the 24-bit
-  // picture above cannot hold; FromSer is false for a BMP frame.
+  // A frame of a film file (SER or AVI) also keeps what it is (planes, depth, Bayer pattern) and the
+  // file's own samples where the 24-bit picture above cannot hold them; FromSer is false for a BMP frame.
   bool FromSer = false;
   SerFrame Ser;
+  // An AVI frame's bytes as the file holds them, kept from frame to frame.
+  std::vector<std::uint8_t> FilmBytes;
 };
 
 }  // namespace vantelor

@@ -30,6 +30,10 @@ void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   frame.FromSer = true;
   film.ReadFrame(k, frame.Ser);
   SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
+  ShowFilmPicture(frame, colourMode, view);
+}
+
+void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view) {
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
   frame.FrameHeight = frame.CurrentFrame.Height();
   frame.FrameWidth = frame.CurrentFrame.Width();

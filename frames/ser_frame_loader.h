@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frames/frame_loader.h"
 #include "frames/frame_state.h"
@@ -20,11 +21,15 @@ std::string SerFormatLabel(const FrameState& frame);
 void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
                   const FrameLimits& limits = {});
 
+// The rest of showing a frame of a film file once its 24-bit picture and FrameState::Ser are there: the
+// picture brought to 8 bits in colour mode 0, the size, the preview and the format's label.
+void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view);
+
 // Shows a frame that ShowSerFrame read, once more without reading it: the preview and the label.
 void ShowSerFrameAgain(const FrameState& frame, FrameView& view);
 
 // Whether the frame has the colour layers that colour mode 2 separates: a 24- or 32-bit BMP, or a SER
-// frame of three planes.
+// frame of a film file with three planes.
 bool HasColourLayers(const FrameState& frame);
 
 }  // namespace vantelor

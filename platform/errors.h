@@ -101,4 +101,10 @@ class SerError : public Error {
   using Error::Error;
 };
 
+// An AVI file that cannot be read as a film, with its reason in French.
+class AviError : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace vantelor

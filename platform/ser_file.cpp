@@ -25,13 +25,51 @@ void ToHostOrder(std::vector<std::uint16_t>& samples, bool littleEndian) {
 std::span<const std::uint8_t> SerFrame::Row8(std::int32_t y) const {
   if (IsWide() || y < 0 || y >= height_) throw RangeError();
   const std::size_t rowSize = static_cast<std::size_t>(width_) * static_cast<std::size_t>(planes_);
+  if (narrow_.size() < rowSize * static_cast<std::size_t>(height_)) throw RangeError();
   return std::span<const std::uint8_t>(narrow_).subspan(static_cast<std::size_t>(y) * rowSize, rowSize);
 }
 
 std::span<const std::uint16_t> SerFrame::Row16(std::int32_t y) const {
   if (!IsWide() || y < 0 || y >= height_) throw RangeError();
   const std::size_t rowSize = static_cast<std::size_t>(width_) * static_cast<std::size_t>(planes_);
+  if (wide_.size() < rowSize * static_cast<std::size_t>(height_)) throw RangeError();
   return std::span<const std::uint16_t>(wide_).subspan(static_cast<std::size_t>(y) * rowSize, rowSize);
+}
+
+void SerFrame::Reshape(std::int32_t width, std::int32_t height, SerColour colour, int depth) {
+  width_ = width;
+  height_ = height;
+  colour_ = colour;
+  planes_ = SerPlanes(colour);
+  depth_ = depth;
+  const std::size_t samples = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(planes_);
+  if (IsWide()) {
+    narrow_.clear();
+    wide_.resize(samples);
+  } else {
+    wide_.clear();
+    narrow_.resize(samples);
+  }
+}
+
+void SerFrame::Describe(std::int32_t width, std::int32_t height, SerColour colour, int depth) {
+  width_ = width;
+  height_ = height;
+  colour_ = colour;
+  planes_ = SerPlanes(colour);
+  depth_ = depth;
+  narrow_.clear();
+  wide_.clear();
+}
+
+std::span<std::uint8_t> SerFrame::MutableRow8(std::int32_t y) {
+  const std::span<const std::uint8_t> row = Row8(y);
+  return std::span<std::uint8_t>(narrow_.data() + (row.data() - narrow_.data()), row.size());
+}
+
+std::span<std::uint16_t> SerFrame::MutableRow16(std::int32_t y) {
+  const std::span<const std::uint16_t> row = Row16(y);
+  return std::span<std::uint16_t>(wide_.data() + (row.data() - wide_.data()), row.size());
 }
 
 SerFile::SerFile(const std::string& path, SerDamage damage) : path_(path) {

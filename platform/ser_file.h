@@ -14,8 +14,18 @@ namespace vantelor {
 
 // One frame of a SER file as the file holds it, top row first. Samples of 1 to 8 bits are bytes, of 9 to
 // 16 bits host-order 16-bit values; planes are interleaved in the file's order (R, G, B or B, G, R).
+// The AVI reader decodes its frames into one as well, so that both film files share what follows.
 class SerFrame {
  public:
+  // Shapes the frame for samples that the caller then writes, every one of them, through MutableRow8
+  // or MutableRow16 (the storage is reused, not cleared).
+  void Reshape(std::int32_t width, std::int32_t height, SerColour colour, int depth);
+  std::span<std::uint8_t> MutableRow8(std::int32_t y);
+  std::span<std::uint16_t> MutableRow16(std::int32_t y);
+  // Tells the frame's size, colour and depth while holding no samples (a film frame whose samples are
+  // its 24-bit picture): Row8 and Row16 then throw RangeError.
+  void Describe(std::int32_t width, std::int32_t height, SerColour colour, int depth);
+
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
   int Planes() const { return planes_; }
@@ -24,7 +34,7 @@ class SerFrame {
   bool IsWide() const { return depth_ > 8; }
 
   // Width() x Planes() samples of row y (0 at the top). Row8 for frames of 1 to 8 bits, Row16 for 9 to
-  // 16 bits; the other one, or a row out of range, throws RangeError.
+  // 16 bits; the other one, a row out of range or a frame that holds no samples throws RangeError.
   std::span<const std::uint8_t> Row8(std::int32_t y) const;
   std::span<const std::uint16_t> Row16(std::int32_t y) const;
 

@@ -18,7 +18,7 @@ using O = ConversionOptions;
 constexpr SettingRow kRows[] = {
     {.Name = "FilmDir", .Kind = SettingKind::Text, .SavePlace = 1, .Control = "DirectoryEdit1Edit",
      .TextId = SettingText::FilmDir, .OptionText = &O::FilmFolder, .Flag = "FILM_FOLDER",
-     .Help = "Répertoire du film, ou fichier SER"},
+     .Help = "Répertoire du film, ou fichier SER ou AVI"},
     {.Name = "Comment", .Kind = SettingKind::Text, .SavePlace = 2, .Control = "Edit3", .TextId = SettingText::Comment,
      .OptionText = &O::Comment, .Flag = "--comment", .Help = "Commentaire"},
     {.Name = "FormatPIC", .Kind = SettingKind::Box, .SavePlace = 3, .Control = "CheckBox1",
@@ -57,8 +57,8 @@ constexpr SettingRow kRows[] = {
      .Help = "Conserver le nom de l'image"},
     {.Name = "HeurePrecise", .Kind = SettingKind::Box, .SavePlace = 18, .Control = "CheckBox6",
      .BoxId = SettingBox::HeurePrecise, .OptionFlag = &O::PreciseTime, .Flag = "--precise-time",
-     .Help = "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT des "
-             "fichiers FITS"},
+     .Help = "Horodatage précis : Date-Obs à la milliseconde et cartes TIMESYS, EXPTIME, DATE-END, BUNIT, "
+             "DATE-BEG, DATE-AVG, MJD-OBS, MJD-AVG, XPOSURE des fichiers FITS"},
     {.Name = "Pose", .Kind = SettingKind::Duration, .SavePlace = 19, .Control = "Edit12", .TextId = SettingText::Pose,
      .OptionDuration = &O::Exposure, .Flag = "--exposure",
      .Help = "Pose de chaque image, en secondes (cartes EXPTIME et DATE-END, avec l'horodatage précis)"},
@@ -69,12 +69,15 @@ constexpr SettingRow kRows[] = {
     {.Name = "FormatSER", .Kind = SettingKind::Box, .SavePlace = 21, .Control = "CheckBox7",
      .BoxId = SettingBox::FormatSER, .OptionFlag = &O::SerOutput, .Flag = "--ser",
      .Help = "Format SER : tout le film dans un seul fichier"},
+    {.Name = "SommeControle", .Kind = SettingKind::Box, .SavePlace = 22, .Control = "CheckBox8",
+     .BoxId = SettingBox::SommeControle, .OptionFlag = &O::Checksum, .Flag = "--checksum",
+     .Help = "Sommes de contrôle des fichiers FITS : cartes CHECKSUM et DATASUM"},
     // The frames converted; the batch command's --frames and --every make them of one option each.
-    {.Name = "ImageDe", .Kind = SettingKind::Frame, .SavePlace = 22, .Control = "Edit14",
+    {.Name = "ImageDe", .Kind = SettingKind::Frame, .SavePlace = 23, .Control = "Edit14",
      .TextId = SettingText::ImageDe, .OptionFrame = &O::FirstFrame},
-    {.Name = "ImageA", .Kind = SettingKind::Frame, .SavePlace = 23, .Control = "Edit15",
+    {.Name = "ImageA", .Kind = SettingKind::Frame, .SavePlace = 24, .Control = "Edit15",
      .TextId = SettingText::ImageA, .OptionFrame = &O::LastFrame},
-    {.Name = "ImagePas", .Kind = SettingKind::Frame, .SavePlace = 24, .Control = "Edit16",
+    {.Name = "ImagePas", .Kind = SettingKind::Frame, .SavePlace = 25, .Control = "Edit16",
      .TextId = SettingText::ImagePas, .OptionFrame = &O::FrameStep},
 };
 

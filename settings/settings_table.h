@@ -12,7 +12,7 @@ namespace vantelor {
 enum class SettingText { FilmDir, Comment, Object, Telescop, Instrume, Observer, Prefixe1, Prefixe2, Longueur2, Pose,
                          Intervalle, ImageDe, ImageA, ImagePas };
 enum class SettingBox { FormatPIC, FormatFITS, FormatFITS8, FormatFITS16, Suffixe2, DateObs, NomFixe, HeurePrecise,
-                        FormatSER };
+                        FormatSER, SommeControle };
 
 enum class SettingKind {
   Text,      // REG_SZ, an edit box's text, untrimmed

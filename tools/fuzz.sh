@@ -36,5 +36,6 @@ done
 run_target bmp_decoder_fuzz "${bmp_seeds[@]}"
 run_target int_text_fuzz tests/fuzz_regressions/int_text
 run_target ser_file_fuzz tests/fuzz_regressions/ser
+run_target avi_file_fuzz tests/fuzz_regressions/avi
 run_target reg_file_fuzz tests/fuzz_regressions/reg_file
 exit $status

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Renders the program's icon after the drawing in ui/window/vantelor.svg: ui/window/vantelor.png (64 px,
-the window's icon) and ui/window/icons/NxN/vantelor.png at the usual sizes of the desktop's icon theme.
+"""Renders the program's icon after the drawing in ui/qt/vantelor.svg: ui/qt/vantelor.png (64 px,
+the window's icon) and ui/qt/icons/NxN/vantelor.png at the usual sizes of the desktop's icon theme.
 Qt reads PNG without a plugin and SVG only with one; this needs nothing beyond Python itself."""
 import math
 import pathlib

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 shoot() {  # shoot ROOT PNG: the window on the sample film, from the tree at ROOT
   local root=$1 png=$2
-  local program="$root/build/ui/window/vantelor" convert="$root/build/cli/vantelor-convert"
+  local program="$root/build/ui/qt/vantelor" convert="$root/build/cli/vantelor-convert"
   local work
   work=$(mktemp -d /tmp/vantelor-shot.XXXXXX)
   export XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -49,7 +49,7 @@ case "${1:-}" in
 esac
 
 png=$(realpath -m "${1:-$here/docs/window.png}")
-[ -x "$here/build/ui/window/vantelor" ] && [ -x "$here/build/cli/vantelor-convert" ] ||
+[ -x "$here/build/ui/qt/vantelor" ] && [ -x "$here/build/cli/vantelor-convert" ] ||
   { echo "build the program first: $here/build" >&2; exit 1; }
 mkdir -p "$(dirname "$png")"
 shot=$(mktemp -d /tmp/vantelor-root.XXXXXX)

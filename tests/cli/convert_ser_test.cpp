@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/ser_file.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
@@ -108,6 +109,16 @@ TEST_F(ConvertSerSirilTest, SirilReadsTheSamplesOfTheFitsFilesAndTheStamps) {
   ASSERT_EQ(Convert("--ser --no-pic --precise-time --interval 0.25 --mode mean").ExitCode, 0);
   EXPECT_EQ(testing::SirilFrameDates(out_ / "i.ser", 3),
             (std::vector<std::string>{"2001-03-04T21:05:12", "2001-03-04T21:05:12.250000", "2001-03-04T21:05:12.500000"}));
+}
+
+// Each stamp is the exact time rounded down to its 100 ns tick: frame 2 at 1/3406 s lies 2935.9953
+// ticks after frame 1, so 2935, not the 2936 of a time first brought to whole nanoseconds.
+TEST_F(ConvertSerTest, StampsAreTheExactTimesRoundedDownToTheirTick) {
+  ASSERT_EQ(Convert("--ser --no-pic --no-fits --precise-time --interval 1/3406").ExitCode, 0);
+  SerFile ser(out_ / "i.ser");
+  ASSERT_TRUE(ser.HasTrailer());
+  EXPECT_EQ(*ser.FrameStamp(1) - *ser.FrameStamp(0), 2935);
+  EXPECT_EQ(*ser.FrameStamp(2) - *ser.FrameStamp(0), 5871);  // 5871.99 exact
 }
 
 TEST_F(ConvertSerTest, OverwritePoliciesDecideAboutAnExistingSerFile) {

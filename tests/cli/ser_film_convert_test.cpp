@@ -4,13 +4,16 @@
 
 #include <filesystem>
 
+#include "platform/ser_file.h"
 #include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
+#include "tests/support/run_command.h"
 #include "tests/support/ser_bytes.h"
+#include "tests/support/siril_ser.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantelor {
@@ -21,7 +24,7 @@ using testing::ChildResult;
 using testing::SerSpec;
 
 constexpr std::int64_t kConvertT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
-constexpr std::int64_t kSecond = 10'000'000;
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
 
 SerSpec Mono16(std::int32_t width, std::int32_t height, int frames, bool trailer) {
   SerSpec s;
@@ -32,7 +35,7 @@ SerSpec Mono16(std::int32_t width, std::int32_t height, int frames, bool trailer
     std::vector<std::uint16_t> samples;
     for (int i = 0; i < width * height; ++i) samples.push_back(static_cast<std::uint16_t>(k * 4099 + i * 997));
     s.Frames.push_back(samples);
-    if (trailer) s.Trailer.push_back(kConvertT0 + k * (kSecond + kSecond / 4));
+    if (trailer) s.Trailer.push_back(kConvertT0 + k * (kTicksPerSecond + kTicksPerSecond / 4));
   }
   return s;
 }
@@ -80,6 +83,98 @@ TEST_F(SerFilmConvertTest, ConvertsEveryFrameWithItsStampAndFullSamples) {
   EXPECT_EQ(testing::FitsVerifyProblems(out_ / "i3.fit"), "");
 }
 
+// A deep film written as SER keeps its depth and its samples whole: a 16-bit mono film in mode mean, a
+// 12-bit RGB film in mode rgb. Mode mono takes the 64 levels, 8 bits. Siril reads the samples back.
+TEST_F(SerFilmConvertTest, DeepFilmsKeepTheirDepthInTheSerFile) {
+  SerSpec rgb;
+  rgb.ColorId = 100;
+  rgb.Depth = 12;
+  rgb.Width = 2;
+  rgb.Height = 2;
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < 12; ++i) samples.push_back(static_cast<std::uint16_t>((k * 1031 + i * 331) % 4096));
+    rgb.Frames.push_back(samples);
+    rgb.Trailer.push_back(kConvertT0 + k * kTicksPerSecond);
+  }
+  struct Case {
+    const char* Name;
+    SerSpec Film;
+    const char* Mode;
+    int Depth;
+  };
+  const Case cases[] = {{"mono16", Mono16(3, 2, 3, true), "mean", 16}, {"rgb12", rgb, "rgb", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string film = film_ / (std::string(c.Name) + ".ser");
+    testing::WriteFileBytes(film, testing::EncodeSer(c.Film));
+    const ChildResult r = Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", c.Mode, "--output-prefix", "out"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    {  // closed before the file is removed: Windows removes no open file
+      SerFile ser(out_ / "out.ser");
+      EXPECT_EQ(ser.Header().PixelDepthPerPlane, c.Depth);
+      EXPECT_EQ(ser.Header().LittleEndian, 0);
+      ASSERT_EQ(ser.FrameCount(), static_cast<std::int32_t>(c.Film.Frames.size()));
+      SerFrame frame;
+      for (std::int32_t k = 0; k < ser.FrameCount(); ++k) {
+        ser.ReadFrame(k, frame);
+        std::vector<std::uint16_t> samples;
+        for (std::int32_t y = 0; y < frame.Height(); ++y) {
+          const auto row = frame.Row16(y);
+          samples.insert(samples.end(), row.begin(), row.end());
+        }
+        EXPECT_EQ(samples, c.Film.Frames[static_cast<std::size_t>(k)]) << k;
+      }
+    }
+    // Siril runs on the build machine only; ./test compares the Windows build's files with these.
+    if (!testing::kOnWindows && testing::SirilMissing().empty()) {
+      // Siril's first frame: plane by plane, the bottom row first.
+      const auto first = testing::SirilFirstFrame(out_ / "out.ser");
+      ASSERT_TRUE(first.has_value());
+      const std::vector<std::uint16_t>& in = c.Film.Frames[0];
+      const int planes = c.Film.ColorId == 100 ? 3 : 1;
+      const int width = c.Film.Width, height = c.Film.Height;
+      std::vector<int> expected;
+      for (int p = 0; p < planes; ++p) {
+        for (int y = height - 1; y >= 0; --y) {
+          for (int x = 0; x < width; ++x) expected.push_back(in[static_cast<std::size_t>((y * width + x) * planes + p)]);
+        }
+      }
+      EXPECT_EQ(first->Samples, expected);
+    }
+    fs::remove(out_ / "out.ser");
+  }
+  // Mode mono: the 64 levels of the 8-bit picture.
+  const std::string film = WriteFilm(Mono16(3, 2, 2, true));
+  ASSERT_EQ(Convert(film, {"-q", "--ser", "--no-pic", "--no-fits", "--mode", "mono"}).ExitCode, 0);
+  EXPECT_EQ(SerFile(out_ / "i.ser").Header().PixelDepthPerPlane, 8);
+}
+
+// The longest header: a deep Bayer frame (BZERO, BSCALE, BAYERPAT, ROWORDER), every time card and the
+// checksums fill the header block to its last card; fitsverify and astropy accept it.
+TEST_F(SerFilmConvertTest, EveryCardAtOnceMakesAValidHeader) {
+  SerSpec bayer = Mono16(4, 2, 2, true);
+  bayer.ColorId = 8;
+  bayer.Depth = 12;
+  for (auto& frame : bayer.Frames) {
+    for (auto& sample : frame) sample %= 4096;
+  }
+  const std::string film = WriteFilm(bayer);
+  const ChildResult r =
+      Convert(film, {"-q", "--fits", "16", "--no-pic", "--precise-time", "--exposure", "0,01", "--checksum"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  const std::string file = out_ / "i1.fit";
+  EXPECT_EQ(testing::FitsVerifyProblems(file), "");
+  const std::string scripts = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/";
+  for (const char* script : {"check_fits_time.py", "check_fits_checksum.py"}) {
+    const testing::CommandResult check =
+        testing::RunCommand("/usr/bin/python3 " + testing::ShellQuote(scripts + script) + " " + testing::ShellQuote(file));
+    EXPECT_EQ(check.Out, file + " OK\n") << script << check.Err;
+  }
+}
+
 TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
   SerSpec rgb;
   rgb.ColorId = 100;
@@ -90,7 +185,7 @@ TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
     std::vector<std::uint16_t> samples;
     for (int i = 0; i < 36; ++i) samples.push_back(static_cast<std::uint16_t>((k * 131 + i * 113) % 4096));
     rgb.Frames.push_back(samples);
-    rgb.Trailer.push_back(kConvertT0 + k * kSecond);
+    rgb.Trailer.push_back(kConvertT0 + k * kTicksPerSecond);
   }
   const std::string film = WriteFilm(rgb);
   testing::TempDir oneJob;

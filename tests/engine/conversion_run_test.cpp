@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -400,6 +402,46 @@ TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
     EXPECT_EQ(four.Outcome, one.Outcome);
     EXPECT_EQ(four.Files, one.Files);
     EXPECT_EQ(one.Error.empty(), !c.BreakFrame5);
+  }
+}
+
+TEST_F(ConversionRunJobsTest, AStopAskedDuringAFrameEndsTheRunAfterItWithEveryFileWhole) {
+  for (int i = 1; i <= 9; ++i) AddFrame("img" + std::to_string(i) + ".bmp", 5, 2);
+  options_.FitsOutput = true;
+  options_.SerOutput = true;
+  // The stop comes while frame 3 is in hand: when its status line is shown.
+  class StoppingHost : public RecordingHost {
+   public:
+    explicit StoppingHost(std::atomic<bool>& stop) : stop_(stop) {}
+    void SetStatus(const std::string& text) override {
+      RecordingHost::SetStatus(text);
+      if (text.starts_with("img3.bmp")) stop_ = true;
+    }
+
+   private:
+    std::atomic<bool>& stop_;
+  };
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) std::filesystem::remove(entry.path());
+    std::atomic<bool> stop = false;
+    StoppingHost host(stop);
+    FileWriters writers;
+    FrameState frame;
+    RunControl control;
+    control.Jobs = jobs;
+    control.Stop = &stop;
+    EXPECT_EQ(RunConversion(options_, frame, host, writers, control), RunOutcome::Interrupted);
+    EXPECT_EQ(host.Status, "Convertion interrompue.");
+    EXPECT_EQ(host.Progress, (std::vector<int>{0, 1, 2, 3}));
+    // The frames done are whole; no later frame, no SER file and no temporary is left.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) {
+      names.push_back(Utf8FromPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}));
+    EXPECT_EQ(std::filesystem::file_size(out_ / "i3.pic"), std::filesystem::file_size(out_ / "i1.pic"));
   }
 }
 

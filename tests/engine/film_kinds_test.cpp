@@ -33,15 +33,18 @@ TEST(FilmKindsTest, PathIsClaimedByWhatItIsAndItsExtension) {
   ser.Height = 1;
   ser.Frames = {{1}};
   testing::WriteFileBytes(film / "a.SeR", testing::EncodeSer(ser));
+  testing::WriteFileBytes(film / "b.AvI", {1});
   testing::WriteFileBytes(film / "notes.txt", {1, 2, 3});
   std::filesystem::create_directory(film.Path() / "folder.ser");
+  std::filesystem::create_directory(film.Path() / "folder.avi");
   const FilmKinds& kinds = FilmKinds::Standard();
   struct Case {
     std::string Path;
     const char* Kind;  // null: no kind claims it
   };
   const Case cases[] = {{film / "a.SeR", "SER"},         {film / "folder.ser", "BMP"}, {film / "missing.ser", "BMP"},
-                        {film.Str(), "BMP"},              {film / "notes.txt", nullptr}};
+                        {film.Str(), "BMP"},              {film / "notes.txt", nullptr}, {film / "b.AvI", "AVI"},
+                        {film / "folder.avi", "BMP"},    {film / "missing.avi", "BMP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
     const FilmKind* kind = kinds.KindOf(c.Path);
@@ -69,11 +72,24 @@ TEST(FilmKindsTest, SerNamedFileThatIsNoSerIsRefusedAsSuch) {
   }
 }
 
+TEST(FilmKindsTest, AviNamedFileThatIsNoAviIsRefusedAsSuch) {
+  TempDir film;
+  testing::WriteFileBytes(film / "fake.avi", std::vector<std::uint8_t>(200, 'x'));
+  ConversionOptions options;
+  options.FilmFolder = film / "fake.avi";
+  try {
+    FilmKinds::Standard().Open(options, {});
+    FAIL() << "opened";
+  } catch (const AviError& e) {
+    EXPECT_EQ(std::string(e.what()), "Fichier AVI non valide : ce n'est pas un fichier RIFF AVI");
+  }
+}
+
 TEST(FilmKindsTest, FifoIsRefusedBeforeItIsOpened) {
   VANTELOR_POSIX_ONLY("FIFOs");
   TempDir film;
   // Opening a FIFO with no writer would block the run for good.
-  for (const char* name : {"film.ser", "film"}) {
+  for (const char* name : {"film.ser", "film.avi", "film"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(testing::MakeFifo(film / name));
     ConversionOptions options;

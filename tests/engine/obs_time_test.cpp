@@ -89,6 +89,31 @@ TEST(ObsTimeTest, IntervalStampsFrameKAtTheTypedTimePlusKIntervalsWithoutDrift) 
   EXPECT_EQ(rule.ObsTime(1000, 0) - start, FileTimeOf(33, 333'333'333));
 }
 
+// A SER stamp is the exact time rounded down to its 100 ns tick once: never the time first brought to
+// whole nanoseconds (1/3406 s is 293599.53 ns, which that would make 2936 ticks).
+TEST(ObsTimeTest, SerTicksRoundTheExactTimeDownOnce) {
+  const CivilTime date{2024, 3, 9, 0, 0, 0, 0};
+  const CivilTime time{1899, 12, 30, 21, 5, 7, 0};
+  const SerTicks typed = SerTicksFromCivil({2024, 3, 9, 21, 5, 7, 0});
+  const ObsTimeRule fast(TypedTime(date, time, "1/3406"));
+  EXPECT_EQ(fast.ObsTicks(0, 0), typed);
+  EXPECT_EQ(fast.ObsTicks(1, 0) - fast.ObsTicks(0, 0), 2935);
+  // 29.97 frames a second (100/2997 s): every stamp is floor(k x 10^9 / 2997) ticks after the first.
+  const ObsTimeRule ntsc(TypedTime(date, time, "100/2997"));
+  int belowATick = 0;
+  for (std::int64_t k = 0; k < 3000; ++k) {
+    ASSERT_EQ(ntsc.ObsTicks(k, 0) - typed, k * 1'000'000'000 / 2997) << "frame " << k;
+    if (SerTicksFromUnixNanoseconds(ntsc.ObsTime(k, 0)) != ntsc.ObsTicks(k, 0)) ++belowATick;
+  }
+  // The frames whose exact time lies less than half a nanosecond below a tick.
+  EXPECT_EQ(belowATick, 14);
+  // The file's own time: its nanoseconds rounded down to the tick, before 1970 too.
+  const ObsTimeRule fileTime{ConversionOptions{}};
+  EXPECT_EQ(fileTime.ObsTicks(5, FileTimeOf(983739912, 999'999'999)),
+            kSerTicksAtUnixEpoch + 983739912 * kSerTicksPerSecond + 9'999'999);
+  EXPECT_EQ(fileTime.ObsTicks(0, -1), kSerTicksAtUnixEpoch - 1);
+}
+
 TEST(ObsTimeTest, DecimalIntervalCarriesTheStampsAcrossMidnight) {
   const ObsTimeRule rule(TypedTime({2024, 12, 31, 0, 0, 0, 0}, {1899, 12, 30, 23, 59, 59, 0}, " 0,25 "));
   EXPECT_EQ(ObsTextsFor(rule.ObsTime(3, 0)), (ObsTexts{"2024-12-31", "23:59:59"}));

@@ -54,12 +54,15 @@ class FrameOrder : public FilmOutput {
   explicit FrameOrder(std::vector<int>& added) : added_(added) {}
   Start Started() const override { return Start::Write; }
   bool Writing() const override { return true; }
-  SerFramePart Put(int k, const FrameState& frame) override { return {k, frame.FrameWidth, nullptr}; }
-  void Add(const SerFramePart& part, UnixNanos) override { added_.push_back(part.Width); }
+  SerFramePart Put(int k, const WriterContext& context, const FramePlan&) override {
+    return {k, context.Frame.FrameWidth, 8, nullptr};
+  }
+  void Add(const SerFramePart& part, const FramePlan&) override { added_.push_back(part.Width); }
   bool Finish() override {
     added_.push_back(-1);
     return true;
   }
+  std::string Path() const override { return "order"; }
 
  private:
   std::vector<int>& added_;

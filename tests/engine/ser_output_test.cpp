@@ -108,9 +108,9 @@ TEST_F(SerOutputTest, HoldsTheFitsSamplesAndTheObservationTimesOfEveryFrame) {
     EXPECT_EQ(header.Height, 3);
     EXPECT_EQ(header.PixelDepthPerPlane, 8);
     ASSERT_EQ(ser->FrameCount(), 3);
-    EXPECT_EQ(header.Observer, "J\xE9r\xF4me");
+    EXPECT_EQ(header.Observer, "Jerome");  // printable ASCII only, as the SER standard asks
     EXPECT_EQ(header.Instrument, "QuickCam");
-    EXPECT_EQ(header.Telescope, "Newton 200/1000 sur monture \xE9quatoriale");
+    EXPECT_EQ(header.Telescope, "Newton 200/1000 sur monture equatoriale");
     EXPECT_EQ(header.DateTimeUtc, TicksAt(kFilmFileTime + 1, 0));
     EXPECT_EQ(header.DateTime - header.DateTimeUtc, 2 * 3600 * kSerTicksPerSecond);
     SerFrame frame;
@@ -168,7 +168,17 @@ TEST(SerStampTest, WithoutPreciseTimeTheStampIsTheSecondOfTheTexts) {
       {kFilmFileTime * second + 123'456'789, true, TicksAt(kFilmFileTime, 123'456'700)},
       {-second / 2 - 1, false, TicksAt(-1, 0)},  // before 1970 the second is still the one below
   };
-  for (const Case& c : cases) EXPECT_EQ(SerStampOf(c.Obs, c.Precise), c.Stamp) << c.Obs << " " << c.Precise;
+  for (const Case& c : cases) {
+    FramePlan plan;
+    plan.ObsTime = c.Obs;
+    plan.ObsTicks = SerTicksFromUnixNanoseconds(c.Obs);
+    EXPECT_EQ(SerStampOf(plan, c.Precise), c.Stamp) << c.Obs << " " << c.Precise;
+  }
+  // With precise time the stamp is the plan's own ticks, worked out from the exact time.
+  FramePlan plan;
+  plan.ObsTime = kFilmFileTime * second;
+  plan.ObsTicks = TicksAt(kFilmFileTime, 0) - 1;
+  EXPECT_EQ(SerStampOf(plan, true), TicksAt(kFilmFileTime, 0) - 1);
 }
 
 TEST(SerOutputPathTest, NamesTheFileFromThePrefixOrTheFilm) {
@@ -446,7 +456,13 @@ TEST_F(SerOutputTest, LongFilmsAtFlatMemory) {
     for (const std::string& name : testing::NamesIn(out_.Path())) fs::remove(out_.Path() / name);
     ExistingFileGate gate(OverwritePolicy::Ask, host_);
     RunSerOutput ser(options_, frames, RunInputs("", {}), writers_, gate, LocalClock, UtcClock);
-    for (int k = 0; k < frames; ++k) ser.Add(ser.Put(k, frame_), (kFilmFileTime + k) * 1'000'000'000);
+    FramePlan plan;
+    const WriterSettings settings;
+    const WriterContext context{frame_, settings};
+    for (int k = 0; k < frames; ++k) {
+      plan.ObsTime = (kFilmFileTime + k) * 1'000'000'000;
+      ser.Add(ser.Put(k, context, plan), plan);
+    }
     ASSERT_TRUE(ser.Finish());
   };
   const std::size_t shortFilm = testing::LargestAllocationDuring([&] { writeFilm(10); });

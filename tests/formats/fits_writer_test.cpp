@@ -300,6 +300,13 @@ std::vector<std::string> PreciseCards(std::vector<std::string> cards, bool withE
     cards.push_back("DATE-END= '2024-03-09T21:05:07.350' / end of observation, UTC");
   }
   cards.push_back("BUNIT   = 'adu'                / camera counts");
+  cards.push_back("DATE-BEG= '2024-03-09T21:05:07.250' / start of exposure, UTC");
+  if (withExposure) cards.push_back("DATE-AVG= '2024-03-09T21:05:07.300000' / middle of exposure, UTC");
+  cards.push_back("MJD-OBS =   60378.878556134259 / [d] MJD of DATE-OBS");
+  if (withExposure) {
+    cards.push_back("MJD-AVG =   60378.878556712963 / [d] MJD of DATE-AVG");
+    cards.push_back("XPOSURE =                  0.1 / [s] exposure time");
+  }
   cards.push_back("END      ");
   return cards;
 }
@@ -697,6 +704,35 @@ TEST_F(FitsWriterTest, FitsverifyFindsNoErrorAndNoWarning) {
   }
 }
 
+// astropy's Time finds every time card where DATE-OBS and the exposure put it, to the microsecond:
+// starts on half a millisecond and across midnight, exposures of whole and of endless decimals.
+TEST_F(FitsWriterTest, AstropyFindsEveryTimeCardFromDateObs) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!FitsTestHasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/check_fits_time.py";
+  UseColourFrame(FrameFormat::Bit24);
+  settings.PreciseTime = true;
+  const UnixNanos starts[] = {1710018307'249'800'000, 1710018307'999'500'000, 1710028799'999'600'000};
+  const std::optional<RationalSeconds> exposures[] = {std::nullopt, RationalSeconds{1, 30}, RationalSeconds{1, 8},
+                                                      RationalSeconds{1, 3406}, RationalSeconds{90, 1}};
+  std::string files;
+  std::string expected;
+  int n = 0;
+  for (const UnixNanos start : starts) {
+    for (const auto& exposure : exposures) {
+      context.FrameObsTime = start;
+      settings.Exposure = exposure;
+      const std::string name = folder / std::string("t").append(std::to_string(++n));
+      Fits(name);
+      const std::string file = name + ".fit";
+      files.append(" '").append(file).append("'");
+      expected.append(file).append(" OK\n");
+    }
+  }
+  const CommandResult result = RunCommand(std::string(kPython) + " '" + script + "'" + files);
+  EXPECT_EQ(result.Output, expected);
+}
+
 TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
@@ -713,6 +749,60 @@ TEST_F(FitsWriterTest, FitsverifyAcceptsEveryTimeCard) {
       EXPECT_NE(result.Output.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos)
           << result.Output;
     }
+  }
+}
+
+// Checksums: fitsverify and astropy (fits.open with checksum=True, fitscheck) accept every kind of
+// file, and refuse it after one flipped byte, in the header or in the data.
+TEST_F(FitsWriterTest, OutsideToolsAcceptTheChecksumsAndRefuseAFlippedByte) {
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (access(kFitsVerify, X_OK) != 0) GTEST_SKIP() << kFitsVerify << " is not installed";
+  if (!FitsTestHasAstropy()) GTEST_SKIP() << kPython << " with astropy is not available";
+  const std::string script = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/check_fits_checksum.py";
+  settings.Checksum = true;
+  std::vector<std::string> files;
+  UseColourFrame(FrameFormat::Bit24);
+  for (const int depth : {8, 16}) {
+    settings.FitsDepth = depth;
+    settings.ColourMode = 1;
+    Fits(folder / ("m" + std::to_string(depth)));
+    files.push_back(folder / ("m" + std::to_string(depth) + ".fit"));
+    settings.ColourMode = 2;
+    Layers(folder / ("l" + std::to_string(depth)), "");
+    for (const char* layer : {"_r", "_g", "_b"}) files.push_back(folder / ("l" + std::to_string(depth) + layer + ".fit"));
+  }
+  // A header with every card: precise time with an exposure, and a frame of several data blocks.
+  settings.ColourMode = 1;
+  settings.PreciseTime = true;
+  settings.Exposure = RationalSeconds{1, 30};
+  context.FrameObsTime = 1710018307'249'800'000;
+  UseWhiteFrame(FrameFormat::Bit24, 61, 50);
+  Fits(folder / "p");
+  files.push_back(folder / "p.fit");
+
+  const auto verify = [](const std::string& file) { return RunCommand(std::string(kFitsVerify) + " '" + file + "'"); };
+  const auto astropy = [&](const std::string& file) {
+    return RunCommand(std::string(kPython) + " '" + script + "' '" + file + "'").Output;
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = ReadFileBytes(file);
+    ASSERT_NE(std::string(bytes.begin(), bytes.begin() + 2880).find("CHECKSUM= '"), std::string::npos);
+    const CommandResult good = verify(file);
+    EXPECT_NE(good.Output.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos) << good.Output;
+    EXPECT_EQ(astropy(file), file + " OK\n");
+  }
+  // One flipped bit in a sample, then one in the OBJECT text.
+  for (const std::size_t offset : {std::size_t{2880 + 1}, std::size_t{10 * 80 + 12}}) {
+    SCOPED_TRACE(offset);
+    Bytes bytes = ReadFileBytes(folder / "m16.fit");
+    bytes[offset] ^= 0x01;
+    const std::string bad = folder / "bad.fit";
+    WriteFileBytes(bad, bytes);
+    const CommandResult refused = verify(bad);
+    EXPECT_EQ(refused.Output.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos)
+        << refused.Output;
+    EXPECT_EQ(astropy(bad).rfind(bad + " BAD", 0), 0u);
   }
 }
 

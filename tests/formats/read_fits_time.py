@@ -20,7 +20,8 @@ end = Time(header["DATE-END"], format="isot", scale=scale, precision=3)
 print("START=%s %s" % (start.isot, start.scale))
 print("END=%s %s" % (end.isot, end.scale))
 print("EXPOSURE=%.3f s" % (header["EXPTIME"] * units.s).to_value(units.s))
-# The WCS reader notes that it derived MJD-OBS and MJD-END from the dates: that is the dates understood.
-warnings.filterwarnings("ignore", message=".*'datfix' made the change 'Set MJD-OBS to .* from DATE-OBS")
+# The WCS reader notes that it derived the MJDs it lacks (MJD-OBS, MJD-BEG, MJD-END) from the dates:
+# that is the dates understood.
+warnings.filterwarnings("ignore", message=".*'datfix' made the change 'Set MJD-[A-Z]+ to .* from DATE-")
 ccd = CCDData.read(sys.argv[1])
 print("CCD=%s %dx%d [%s]" % (ccd.unit, ccd.shape[0], ccd.shape[1], " ".join(str(int(v)) for v in ccd.data.ravel())))

@@ -51,7 +51,7 @@ TEST_F(SerWriterTest, WritesTheMonoFilmAsTheLayoutSays) {
   SerWriterSettings settings;
   settings.Observer = "Émile Durand";
   settings.Instrument = "QuickCam VC, caméra noir et blanc n° 2, monture équatoriale";
-  settings.Telescope = "C8";
+  settings.Telescope = "C8 Großfeld";
   settings.UtcMinusLocal = -2 * kHour;  // local time two hours ahead
   {
     SerWriter writer(Path(), settings);
@@ -64,9 +64,10 @@ TEST_F(SerWriterTest, WritesTheMonoFilmAsTheLayoutSays) {
   expected.Width = 3;
   expected.Height = 2;
   expected.Depth = 8;
-  expected.Observer = "\xC9mile Durand";
-  expected.Instrument = std::string("QuickCam VC, cam\xE9ra noir et blanc n\xB0 2, mo");
-  expected.Telescope = "C8";
+  // Printable ASCII only, as the SER standard asks: the letters of the FITS cards, "?" for the rest.
+  expected.Observer = "Emile Durand";
+  expected.Instrument = "QuickCam VC, camera noir et blanc n? 2, mo";
+  expected.Telescope = "C8 Grossfeld";
   expected.DateTime = kWriterT0 + 2 * kHour;
   expected.DateTimeUtc = kWriterT0;
   for (int k = 0; k < 3; ++k) {

@@ -60,7 +60,8 @@ menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantelor"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantelor'
 # Into the default folder, whose name has a space (wine quotes an argument with one, and NSIS takes /D=
 # only unquoted).
-wine "$(ls "$build"/vantelor-*-setup.exe)" /S
+installer=$(ls "$build"/vantelor-*-setup.exe) || fail "no installer in $build"
+wine "$installer" /S || fail "the silent installer ended with $?"
 for file in vantelor-convert.exe LISEZMOI.txt doc/vantelor-convert.txt uninstall.exe; do
   [ -f "$folder/$file" ] || fail "the installer did not put $file in place"
 done
@@ -80,7 +81,7 @@ grep -q 'Convertion terminée.' "$work/run.log" || fail "the installed batch com
 [ -f "$out/i1.fit" ] && [ -f "$out/i1.pic" ] || fail "the installed batch command wrote $(ls "$out")"
 
 # The uninstaller copies itself away and runs from there: wait for its work to be done.
-wine 'C:\Program Files\Vantelor\uninstall.exe' /S
+wine 'C:\Program Files\Vantelor\uninstall.exe' /S || fail "the silent uninstaller ended with $?"
 for _ in $(seq 1 120); do
   [ -e "$folder" ] || [ -e "$menu" ] || break
   sleep 0.5

@@ -37,6 +37,7 @@ const char* BoxName(SettingBox box) {
     case SettingBox::NomFixe: return "NomFixe";
     case SettingBox::HeurePrecise: return "HeurePrecise";
     case SettingBox::FormatSER: return "FormatSER";
+    case SettingBox::SommeControle: return "SommeControle";
   }
   return "?";
 }
@@ -71,6 +72,7 @@ std::vector<std::string> Snapshot(const testing::TextControls& s) {
           "HeurePrecise=" + std::to_string(s.HeurePrecise),
           "Pose=" + s.Pose,              "Intervalle=" + s.Intervalle,
           "FormatSER=" + std::to_string(s.FormatSER),
+          "SommeControle=" + std::to_string(s.SommeControle),
           "ImageDe=" + s.ImageDe,        "ImageA=" + s.ImageA,
           "ImagePas=" + s.ImagePas};
 }
@@ -101,7 +103,7 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
                              "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
-                             "FormatSER=0", "ImageDe=", "ImageA=", "ImagePas="}));
+                             "FormatSER=0", "SommeControle=0", "ImageDe=", "ImageA=", "ImagePas="}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -136,6 +138,7 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.Pose = "0,04";
   changed.Intervalle = "1/30";
   changed.FormatSER = true;
+  changed.SommeControle = true;
   changed.ImageDe = "3";
   changed.ImageA = "40";
   changed.ImagePas = "2";
@@ -158,8 +161,8 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   const std::vector<std::string> saveOrder{"PICdir",   "FilmDir",  "Comment",  "FormatPIC", "FormatFITS", "FormatFITS8",
                                            "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
                                            "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
-                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER", "ImageDe",
-                                           "ImageA", "ImagePas"};
+                                           "HeurePrecise", "Pose", "Intervalle", "FormatSER",
+                                           "SommeControle", "ImageDe", "ImageA", "ImagePas"};
   if (testing::kOnWindows) {
     // The Windows registry lists a key's values in an order of its own.
     EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));
@@ -186,6 +189,7 @@ TEST_F(SettingsStoreTest, AStoreWithoutTheLaterValuesLoadsUnchanged) {
   EXPECT_EQ(s.Pose, defaults.Pose);
   EXPECT_EQ(s.Intervalle, defaults.Intervalle);
   EXPECT_EQ(s.FormatSER, defaults.FormatSER);
+  EXPECT_EQ(s.SommeControle, defaults.SommeControle);
   EXPECT_EQ(s.Object, "M42");
 }
 

@@ -37,6 +37,7 @@ bool& TextControls::BoxField(SettingBox which) {
     case SettingBox::NomFixe: return NomFixe;
     case SettingBox::HeurePrecise: return HeurePrecise;
     case SettingBox::FormatSER: return FormatSER;
+    case SettingBox::SommeControle: return SommeControle;
   }
   return FormatPIC;
 }

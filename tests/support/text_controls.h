@@ -45,6 +45,7 @@ class TextControls : public SettingsControls {
   bool NomFixe = false;
   bool HeurePrecise = false;
   bool FormatSER = false;
+  bool SommeControle = false;
   int Couleur = 0;
 
  private:

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,13 +19,15 @@
 
 #include "platform/bitmap.h"
 #include "platform/errors.h"
+#include "tests/support/avi_bytes.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/ser_bytes.h"
-#include "ui/window/app_texts.h"
-#include "ui/window/dialog_boxes.h"
-#include "ui/window/help_file.h"
-#include "ui/window/help_viewer.h"
-#include "ui/window/main_window.h"
+#include "tests/ui/model/window_rules_table.h"
+#include "ui/model/app_texts.h"
+#include "ui/model/help_file.h"
+#include "ui/qt/dialog_boxes.h"
+#include "ui/qt/help_viewer.h"
+#include "ui/qt/main_window.h"
 
 using namespace vantelor;
 
@@ -96,7 +100,64 @@ void WriteFrames(const QString& folder, const std::vector<std::string>& names, i
   }
 }
 
+// Clicks run a conversion on a thread of its own; this waits until the window has shown its end.
+void WaitForTheRun(TForm1& form) {
+  QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
+}
+
 QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); }
+
+// The window's real widgets under the rules table: clicked with the mouse, read from the widgets.
+class QtDriver : public testing::WindowDriver {
+ public:
+  explicit QtDriver(const std::string& film) : form_(NoStore(film)) {}
+  ~QtDriver() override { WaitForTheRun(form_); }
+
+  void Click(Control c) override { QTest::mouseClick(Widget(c), Qt::LeftButton); }
+  bool Enabled(Control c) const override { return Widget(c)->isEnabled(); }
+  bool ReadOnly(Control c) const override {
+    const auto* edit = qobject_cast<const QLineEdit*>(Widget(c));
+    return edit != nullptr && edit->isReadOnly();
+  }
+  bool WindowColoured(Control c) const override { return BaseOf(Widget(c)) == TForm1::WindowColour(); }
+  bool Checked(Control c) const override {
+    const auto* button = qobject_cast<const QAbstractButton*>(Widget(c));
+    return button != nullptr && button->isChecked();
+  }
+  std::vector<std::string> TakeActions() override { return std::exchange(form_.Actions, {}); }
+
+ private:
+  class Form : public TestForm {
+   public:
+    using TestForm::TestForm;
+    void RunStateChanged(bool running) override {
+      if (running) Actions.push_back("run");
+      TestForm::RunStateChanged(running);
+    }
+    void SetStatus(const std::string& text) override {
+      if (text.starts_with("Il y a ")) Actions.push_back("scan");
+      TestForm::SetStatus(text);
+    }
+    void CloseWindow() override { Actions.push_back("close"); }
+    void ShowMessage(const std::string& text) override {
+      if (text.starts_with("Fichier d'aide introuvable")) Actions.push_back("help");
+      TestForm::ShowMessage(text);
+    }
+    bool OpenHelp(const QString& path) override {
+      Actions.push_back("help");
+      return TestForm::OpenHelp(path);
+    }
+    std::optional<QString> AskNewFolderName() override {
+      Actions.push_back("folder name");
+      return std::nullopt;
+    }
+    std::vector<std::string> Actions;
+  };
+
+  QWidget* Widget(Control c) const { return form_.findChild<QWidget*>(ControlName(c)); }
+
+  Form form_;
+};
 
 }  // namespace
 
@@ -258,8 +319,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Image1->Picture().size(), QSize(320, 240));
 
     QCOMPARE(QString::fromStdString(form.OutputFolder()), QDir::currentPath());
-    QCOMPARE(form.StartDir, QDir::currentPath().toStdString());
-    QCOMPARE(form.HelpFile, QDir::currentPath().toStdString() + "/vantelor.hlp");
+    QCOMPARE(form.Model().StartDir, QDir::currentPath().toStdString());
+    QCOMPARE(form.Model().HelpFile, QDir::currentPath().toStdString() + "/vantelor.hlp");
 
     // The pickers hold the start-up moment in UT.
     const QDateTime utc = QDateTime::currentDateTimeUtc();
@@ -267,7 +328,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(qAbs(shown.secsTo(utc)) < 120, qPrintable(shown.toString(Qt::ISODate) + " / " + utc.toString(Qt::ISODate)));
     const QDateTime localNow = QDateTime::currentDateTime();
     const double offsetDays = localNow.offsetFromUtc() / -86400.0;
-    QVERIFY(qAbs(form.UtOffset - offsetDays) < 1.0 / 86400);
+    QVERIFY(qAbs(form.Model().UtOffset - offsetDays) < 1.0 / 86400);
     QVERIFY(form.Errors.empty());
   }
 
@@ -315,16 +376,42 @@ class MainWindowTest : public QObject {
     QVERIFY2(QFontMetrics(time->font()).horizontalAdvance(time->text()) + 20 <= time->width(), qPrintable(time->text()));
   }
 
-  void windowResizesAndControlsKeepTheirPlaces() {
-    TestForm form(NoStore());
+  void aLargerWindowGrowsTheTreeAndThePreviewAndNoneIsSmaller() {
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    WriteFrames(film, {"img1.bmp"}, 176, 144);
+    TestForm form(NoStore(film.toStdString()));
     form.show();
+    QCOMPARE(form.minimumSize(), QSize(639, 480));
+    form.resize(500, 300);  // no smaller than the design, which shows every control
+    QCOMPARE(form.size(), QSize(639, 480));
+    const QRect band = form.CheckBox6->geometry();
     form.resize(900, 700);
     QCOMPARE(form.size(), QSize(900, 700));
-    QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));
+    QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));  // the rest keep their places
+    QCOMPARE(form.Edit2->geometry(), QRect(304, 166, 321, 21));
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 220));
+    // The frame's proportions (293 x 240 at the design's size) in the larger room.
+    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 532, 436));
+    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 220));  // the band stays at the bottom
+    for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!w->isWindow()) QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    form.resize(639, 480);
+    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201));
   }
 
   // --- Enabling rules ----------------------------------------------------------------------------
+
+  void theWindowsRulesTable() {
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    WriteFrames(film, {"img1.bmp"}, 8, 6);
+    const std::vector<std::string> differences =
+        testing::CheckWindowRules([&] { return std::make_unique<QtDriver>(film.toStdString()); });
+    QCOMPARE(differences, std::vector<std::string>{});
+  }
 
   void fitsCheckBoxEnablesTheFitsBoxes() {
     TestForm form(NoStore());
@@ -594,6 +681,25 @@ class MainWindowTest : public QObject {
     QVERIFY(form.Warnings.empty());
   }
 
+  void theTreeShowsNoHiddenFolderAndANewOneInItsPlace() {
+    for (const char* name : {".cache", "bbb", "ccc"}) QVERIFY(QDir(workDir_).mkdir(name));
+    TestForm form(NoStore());
+    FolderTree* tree = form.DirectoryListBox1;
+    const auto listed = [&] {
+      QStringList names;
+      const QModelIndex parent = tree->Model->index(workDir_);
+      for (int row = 0; row < tree->Model->rowCount(parent); ++row) names << tree->Model->index(row, 0, parent).data().toString();
+      return names;
+    };
+    tree->Model->fetchMore(tree->Model->index(workDir_));
+    QTRY_COMPARE(listed(), QStringList({"bbb", "ccc"}));
+    form.FolderName = QString("aaa");
+    form.SpeedButton1->click();
+    QTRY_COMPARE(listed(), QStringList({"aaa", "bbb", "ccc"}));
+    QCOMPARE(tree->Model->filePath(tree->currentIndex()), workDir_ + "/aaa");
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_ + "/aaa");
+  }
+
   void newFolderFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("exists already") << "taken";
@@ -653,9 +759,9 @@ class MainWindowTest : public QObject {
   }
 
   void helpFileIsLookedForInstalledThenBesideTheProgram() {
-    const QStringList candidates = HelpFileCandidates("/start", "/opt/v/bin");
-    QCOMPARE(candidates, QStringList({"/start/vantelor.hlp", "/opt/v/share/doc/vantelor/vantelor.html",
-                                      "/opt/v/bin/vantelor.html", "/start/vantelor.html"}));
+    const std::vector<std::string> candidates = HelpFileCandidates("/start", "/opt/v/bin");
+    QCOMPARE(candidates, std::vector<std::string>({"/start/vantelor.hlp", "/opt/v/share/doc/vantelor/vantelor.html",
+                                                   "/opt/v/bin/vantelor.html", "/start/vantelor.html"}));
   }
 
   void helpViewerShowsTheGuide() {
@@ -670,8 +776,14 @@ class MainWindowTest : public QObject {
   void helpOpensTheHelpFileOfTheStartFolder() {
     TestForm form(NoStore());
     form.SpeedButton2->click();
-    QCOMPARE(form.Messages, std::vector<std::string>{"Fichier d'aide introuvable : " + workDir_.toStdString() +
-                                                     "/vantelor.hlp"});
+    // What was looked for, and where: the help file, then the guide.
+    const std::string program = QCoreApplication::applicationDirPath().toStdString();
+    const std::string start = workDir_.toStdString();
+    QCOMPARE(form.Messages, std::vector<std::string>{"Fichier d'aide introuvable : " + start + "/vantelor.hlp, " +
+                                                     QDir::cleanPath(QString::fromStdString(program) +
+                                                                     "/../share/doc/vantelor/vantelor.html")
+                                                         .toStdString() +
+                                                     ", " + program + "/vantelor.html, " + start + "/vantelor.html"});
     QVERIFY(form.HelpOpened.empty());
     QFile help(workDir_ + "/vantelor.hlp");
     QVERIFY(help.open(QIODevice::WriteOnly));
@@ -707,10 +819,21 @@ class MainWindowTest : public QObject {
     const QString film = workDir_ + "/Mars.SER";
     testing::WriteFileBytes(film.toStdString(), testing::EncodeSer(spec));
     TestForm form(NoStore((workDir_ + "/none").toStdString()));
-    // The browse button offers a SER file beside the folder it browses for.
-    const QList<QAction*> actions = form.DirectoryEdit1->Button->actions();
-    QVERIFY(std::any_of(actions.begin(), actions.end(),
-                        [](QAction* a) { return a->objectName() == "DirectoryEdit1SerFile"; }));
+    // The browse button offers a SER and an AVI file beside the folder it browses for, each once, held down or
+    // right-clicked.
+    QToolButton* browse = form.DirectoryEdit1->Button;
+    QCOMPARE(browse->menu()->actions().size(), 2);
+    QCOMPARE(browse->menu()->actions().front()->objectName(), QString("DirectoryEdit1SerFile"));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : popup->actions()) offered << a->text();
+        popup->close();
+      }
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, browse->rect().center(), browse->mapToGlobal(browse->rect().center()));
+    QApplication::sendEvent(browse, &rightClick);
+    QCOMPARE(offered, QStringList({"Fichiers SER...", "Fichiers AVI..."}));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
@@ -718,6 +841,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Image1->size(), QSize(320, 160));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
@@ -732,6 +856,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QDir(out).removeRecursively() && QDir().mkdir(out));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic", "i3.pic", "i4.pic"}));
     // A film typed in the box is that film alone.
@@ -739,19 +864,80 @@ class MainWindowTest : public QObject {
     QVERIFY(form.Options().MoreFilms.empty());
   }
 
-  void runOverAnEmptyFilmEndsAtOnce() {
+  void aTypedAviFileIsTheFilm() {
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(out));
+    testing::AviSpec spec;
+    spec.Width = 4;
+    spec.Height = 2;
+    spec.BitCount = 24;
+    spec.Frames.assign(3, std::vector<std::uint8_t>(24, 90));
+    const QString film = workDir_ + "/Mars.AVI";
+    testing::WriteFileBytes(film.toStdString(), testing::EncodeAvi(spec));
+    TestForm form(NoStore((workDir_ + "/none").toStdString()));
+    // The browse button offers an AVI file beside the folder and the SER file.
+    const QList<QAction*> actions = form.DirectoryEdit1->Button->menu()->actions();
+    const auto avi = std::find_if(actions.begin(), actions.end(),
+                                  [](QAction* a) { return a->objectName() == "DirectoryEdit1AviFile"; });
+    QVERIFY(avi != actions.end());
+    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichiers AVI..."));
+
+    form.DirectoryEdit1->Edit->setText(film);
+    form.Button3->click();
+    QCOMPARE(form.Edit2->text(), QString("Il y a 3 images dans le film Format: 24 bits"));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic", "i3.pic"}));
+  }
+
+  void aFilmThatIsNotThereOrHasNoFrameIsSaidSo() {
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
     QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    QFile(film + "/cap1.bmp").open(QIODevice::WriteOnly);  // another prefix's frame
     TestForm form(NoStore(film.toStdString()));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    const QString status = form.Edit2->text();
     form.Button1->click();
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    WaitForTheRun(form);
+    form.DirectoryEdit1->SetText(workDir_ + "/gone");
+    form.Button1->click();
+    WaitForTheRun(form);
+    QCOMPARE(form.Errors, (std::vector<std::string>{"Le répertoire du film ne contient aucune image img*.bmp : " +
+                                                        film.toStdString(),
+                                                    "Le répertoire du film n'existe pas : " + workDir_.toStdString() +
+                                                        "/gone"}));
+    QCOMPARE(form.Edit2->text(), status);  // no run, no "Convertion terminée."
     // An empty, still bar: a maximum of 0 would be the bar's endless busy mode.
     QVERIFY(form.ProgressBar1->maximum() > form.ProgressBar1->minimum());
     QVERIFY(form.ProgressBar1->value() <= form.ProgressBar1->minimum());
-    QVERIFY(form.Errors.empty());
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+  }
+
+  void aFilmFolderWhoseNameIsNotUtf8IsConverted() {
+    // Qt keeps no such bytes in a QString: the window keeps the name as given until the box is edited.
+    const std::string film = workDir_.toStdString() + "/nuit\xff";
+    const QString out = workDir_ + "/out";
+    QVERIFY(std::filesystem::create_directory(film) && QDir().mkdir(out));
+    // QTemporaryDir cannot remove what it cannot name.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(
+        &film, [](const std::string* path) { std::filesystem::remove_all(*path); });
+    for (const char* name : {"img1.bmp", "img2.bmp"}) {
+      testing::WriteFileBytes(film + "/" + name, testing::EncodeBmp24(4, 2, [](int, int) { return Colour{1, 2, 3}; }));
+    }
+    TestForm form(NoStore(film));
+    QCOMPARE(form.DirectoryEdit1->Text(), workDir_ + "/nuit" + QChar(0xFFFD));
+    QCOMPARE(form.Edit2->text(), QString("Il y a 2 images dans le film Format: 24 bits"));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+    QCOMPARE(form.Settings().Text(SettingText::FilmDir), film);  // what is stored
   }
 
   void runErrorGoesToTheErrorBox() {
@@ -765,6 +951,7 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     form.Errors.clear();
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Errors.size(), std::size_t{1});
     QCOMPARE(form.Errors.front(), std::string("Bitmap image is not valid"));
     QVERIFY(form.Edit2->text().startsWith("Il y a 1 images dans le film"));
@@ -806,6 +993,7 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     form.Errors.clear();
     form.Button1->click();
+    WaitForTheRun(form);
     if (error.isEmpty()) {
       QVERIFY(form.Errors.empty());
       QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
@@ -843,6 +1031,8 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // FITS as well as PIC
 
     form.Button1->click();
+
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(form.ProgressBar1->maximum(), 3);
@@ -855,6 +1045,7 @@ class MainWindowTest : public QObject {
     const QDateTime before = QFileInfo(out + "/i1.pic").lastModified();
     form.Answers = {OverwriteAnswer::No};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i1.pic").toStdString()});
     QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
     QCOMPARE(form.ProgressBar1->value(), 0);
@@ -864,9 +1055,94 @@ class MainWindowTest : public QObject {
     form.Questions.clear();
     form.Answers = {OverwriteAnswer::All};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions.size(), std::size_t{1});
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(form.ProgressBar1->value(), 3);
+  }
+
+  void aLongFilmGivesTheFilesOfTheBatchCommand() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    const QString batch = workDir_ + "/batch";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out) && QDir().mkdir(batch));
+    constexpr int kFrames = 2000;
+    for (int i = 1; i <= kFrames; ++i) {
+      testing::WriteFileBytes((film + "/img" + QString::number(i) + ".bmp").toStdString(),
+                              testing::EncodeBmp24(12, 8, [i](int x, int y) {
+                                return Colour{static_cast<std::uint8_t>(x * 20 + i), static_cast<std::uint8_t>(y * 30),
+                                              static_cast<std::uint8_t>(i / 8)};
+                              }));
+    }
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);     // FITS
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton);  // 16 bits
+    QTest::mouseClick(form.CheckBox7, Qt::LeftButton);     // SER
+    form.Button1->click();
+    WaitForTheRun(form);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 120000);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+    QCOMPARE(form.ProgressBar1->value(), kFrames);
+
+    QCOMPARE(QProcess::execute(VANTELOR_CONVERT, {film, "-o", batch, "--fits", "16", "--ser", "-q"}), 0);
+    const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), 2 * kFrames + 1);
+    QCOMPARE(QDir(batch).entryList(QDir::Files, QDir::Name), names);
+    // The FITS cards of the moment of conversion (the UTC date, the local clock) aside, byte for byte.
+    const auto withoutClock = [](QByteArray bytes) {
+      for (qsizetype card = 0; card + 80 <= bytes.size() && card < 2880; card += 80) {
+        if (bytes.mid(card, 8) == "DATE    " || bytes.mid(card, 8) == "HISTORY ") bytes.replace(card, 80, QByteArray(80, ' '));
+      }
+      return bytes;
+    };
+    for (const QString& name : names) {
+      QFile mine(out + "/" + name), theirs(batch + "/" + name);
+      QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+      const bool fits = name.endsWith(".fit");
+      QVERIFY2((fits ? withoutClock(mine.readAll()) : mine.readAll()) == (fits ? withoutClock(theirs.readAll()) : theirs.readAll()),
+               qPrintable(name));
+    }
+  }
+
+  void aTypedTimeIsTheWholeSecondsItShows() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    const QString batch = workDir_ + "/batch";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out) && QDir().mkdir(batch));
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i) names.push_back("img" + std::to_string(i) + ".bmp");
+    WriteFrames(film, names, 4, 2);
+    TestForm form(NoStore(film.toStdString()));
+    QCOMPARE(form.DateTimePicker2->time().msec(), 0);  // the start-up's time too
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // FITS
+    QTest::mouseClick(form.CheckBox5, Qt::LeftButton);  // a typed time
+    QTest::mouseClick(form.CheckBox6, Qt::LeftButton);  // to the millisecond
+    form.DateTimePicker1->setDate(QDate(2001, 3, 4));
+    // What the box shows is 21:05:12; the milliseconds behind it are not the user's.
+    form.DateTimePicker2->setTime(QTime(21, 5, 12, 136));
+    form.Edit13->setText("1/30");
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(QProcess::execute(VANTELOR_CONVERT, {film, "-o", batch, "--fits", "8", "--obs-time", "2001-03-04T21:05:12",
+                                                  "--interval", "1/30", "--precise-time", "-q"}),
+             0);
+    const auto dateObs = [](const QString& path) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+      const QByteArray header = file.read(2880);
+      const qsizetype at = header.indexOf("DATE-OBS= '");
+      return at < 0 ? QByteArray() : header.mid(at + 11, 23);
+    };
+    QCOMPARE(dateObs(out + "/i1.fit"), QByteArray("2001-03-04T21:05:12.000"));
+    QCOMPARE(dateObs(out + "/i9.fit"), QByteArray("2001-03-04T21:05:12.967"));  // the 30th in film order
+    for (int i = 1; i <= 30; ++i) {
+      const QString name = "/i" + QString::number(i) + ".fit";
+      QCOMPARE(dateObs(out + name), dateObs(batch + name));
+    }
   }
 
   void formatSerWritesTheWholeFilmIntoOneFile() {
@@ -878,6 +1154,7 @@ class MainWindowTest : public QObject {
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     QTest::mouseClick(form.CheckBox7, Qt::LeftButton);  // format SER as well as PIC
     form.Button1->click();
+    WaitForTheRun(form);
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
@@ -888,35 +1165,61 @@ class MainWindowTest : public QObject {
     // Again: the SER file is asked about first, once; No stops the run before any frame.
     form.Answers = {OverwriteAnswer::No};
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Questions, std::vector<std::string>{(out + "/i.ser").toStdString()});
     QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
     QCOMPARE(form.ProgressBar1->value(), 0);
   }
 
-  void closeDuringARunWaitsForItsEnd() {
-    // The window repaints during a run; a close request arriving then must not release the frame.
-    class ClosingForm : public TestForm {
+  void aRunStopsAfterTheFrameInHand_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Arrêter") << "Arrêter";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Sortie") << "Sortie";
+    QTest::newRow("the title bar's close") << "close";
+  }
+  void aRunStopsAfterTheFrameInHand() {
+    // Asked while the run waits for its question about frame 2's file (there from before), which is
+    // answered Yes: the run ends after that frame.
+    class StoppedForm : public TestForm {
      public:
       using TestForm::TestForm;
-      void RepaintNow() override {
-        TestForm::RepaintNow();
-        Closed = close() || Closed;
+      OverwriteAnswer AskOverwrite(const std::string& path) override {
+        TestForm::AskOverwrite(path);
+        CaptionDuringTheRun = Button1->text();
+        if (How == "Arrêter") QTest::mouseClick(Button1, Qt::LeftButton);
+        if (How == "Esc") QTest::keyClick(Edit3, Qt::Key_Escape);
+        if (How == "Sortie") QTest::mouseClick(Button2, Qt::LeftButton);
+        if (How == "close") Closed = close();
+        return OverwriteAnswer::Yes;
       }
+      QString How, CaptionDuringTheRun;
       bool Closed = false;
     };
-    const QString film = workDir_ + "/film";
-    const QString out = workDir_ + "/out";
-    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
-    WriteFrames(film, {"img1.bmp", "img2.bmp"}, 8, 6);
-    ClosingForm form(NoStore(film.toStdString()));
+    QFETCH(QString, how);
+    const QString film = workDir_ + "/" + how + "/film";
+    const QString out = workDir_ + "/" + how + "/out";
+    QVERIFY(QDir().mkpath(film) && QDir().mkpath(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp", "img4.bmp"}, 8, 6);
+    testing::WriteFileBytes((out + "/i2.pic").toStdString(), {1, 2, 3});
+    StoppedForm form(NoStore(film.toStdString()));
+    form.How = how;
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Button1->click();
+    WaitForTheRun(form);
+    QTest::qWait(20);
+    QCOMPARE(form.Questions.size(), std::size_t{1});
+    QCOMPARE(form.CaptionDuringTheRun, QString("Arrêter"));
+    QCOMPARE(form.Button1->text(), QString("Conversion"));
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(form.ProgressBar1->value(), 2);  // where it stopped
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+    QCOMPARE(QFileInfo(out + "/i2.pic").size(), QFileInfo(out + "/i1.pic").size());
     QVERIFY(!form.Closed);
-    QVERIFY(form.Errors.empty());
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
-    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
-    QVERIFY(form.close());
+    // "Sortie" and the title bar close the window once the run has stopped.
+    QCOMPARE(form.isVisible(), how != "Sortie" && how != "close");
   }
 
   void previewTakesTheFrameProportions() {
@@ -1014,6 +1317,7 @@ class MainWindowTest : public QObject {
     QTest::qWait(2500);
     QCOMPARE(QString::fromStdString(form.OutputFolder()), out);
     form.Button1->click();
+    WaitForTheRun(form);
     QCOMPARE(form.Errors.size(), std::size_t{1});
     QCOMPARE(QDir(neighbour).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(workDir_).entryList(QDir::Files), QStringList());
@@ -1034,44 +1338,79 @@ class MainWindowTest : public QObject {
 
   // --- A run takes no input but the close request ------------------------------------------------
 
-  void inputDuringARunIsDroppedAndACloseWaitsForTheEnd() {
+  void inputDuringARunIsDroppedAndACloseStopsItFirst() {
+    // The run works on its own thread. While it waits for the answer to its question (about i1.pic,
+    // there from before), the test sends a click on "Rafraichir", a key for Objet, the close request
+    // and a call of its own: the window handles each while the run goes on; the input is dropped, the
+    // close stops the run after its frame and comes then, and nothing is kept for after it.
     class BusyForm : public TestForm {
      public:
       using TestForm::TestForm;
-      void RepaintNow() override {
-        if (!Posted) {
-          Posted = true;
-          // A click on "Conversion", keys for Objet, then the close request, all while the run works.
-          const QPoint centre = Button1->rect().center();
-          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonPress, centre, Button1->mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-          QCoreApplication::postEvent(Button1, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button1->mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-          QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
-          QCoreApplication::postEvent(this, new QCloseEvent);
-        }
-        TestForm::RepaintNow();
-        ++Repaints;
+      OverwriteAnswer AskOverwrite(const std::string& path) override {
+        const QPoint centre = Button3->rect().center();
+        QCoreApplication::postEvent(Button3, new QMouseEvent(QEvent::MouseButtonPress, centre, Button3->mapToGlobal(centre),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Button3, new QMouseEvent(QEvent::MouseButtonRelease, centre, Button3->mapToGlobal(centre),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Edit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+        QCoreApplication::postEvent(this, new QCloseEvent);
+        QMetaObject::invokeMethod(
+            this, [this] { HandledDuringTheRun = Running() && isVisible(); }, Qt::QueuedConnection);
+        // The window's loop goes on while the run waits for the answer, as under the question's box.
+        QCoreApplication::processEvents();
+        TestForm::AskOverwrite(path);
+        return OverwriteAnswer::All;
       }
-      bool Posted = false;
-      int Repaints = 0;
+      void SetStatus(const std::string& text) override {
+        if (text.starts_with("Il y a ")) ++Scans;
+        TestForm::SetStatus(text);
+      }
+      bool HandledDuringTheRun = false;
+      int Scans = 0;
+    };
+    // Counts the input that reaches the window's widgets during the run, ahead of the window's filter.
+    class InputSeen : public QObject {
+     public:
+      explicit InputSeen(BusyForm& form) : form_(form) {}
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool sent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                          event->type() == QEvent::KeyPress;
+        if (sent && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &form_) {
+          (form_.Running() ? During : After) += 1;
+        }
+        return false;
+      }
+      int During = 0, After = 0;
+
+     private:
+      BusyForm& form_;
     };
     const QString film = workDir_ + "/film";
     const QString out = workDir_ + "/out";
     QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
     WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp"}, 8, 6);
+    testing::WriteFileBytes((out + "/i1.pic").toStdString(), {1, 2, 3});
     BusyForm form(NoStore(film.toStdString()));
     form.show();
+    form.Scans = 0;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.DirectoryListBox1->SelectFolder(out));
     form.Edit3->setFocus();
     form.Button1->click();
-    QCoreApplication::processEvents();
-    QCOMPARE(form.Repaints, 3);  // one run of three frames, not a second one
+    InputSeen seen(form);
+    qApp->installEventFilter(&seen);  // after the window's own: it sees each event first
+    WaitForTheRun(form);
+    QTest::qWait(50);
+    qApp->removeEventFilter(&seen);
+    QVERIFY(form.HandledDuringTheRun);
+    QCOMPARE(seen.During, 3);  // the two halves of the click and the key, while the run went on
+    QCOMPARE(seen.After, 0);
+    QCOMPARE(form.Questions.size(), std::size_t{1});
+    QCOMPARE(form.Scans, 1);  // the run's own; "Rafraichir" did nothing
     QCOMPARE(form.Edit3->text(), QString());
-    QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
-    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
-    QVERIFY(!form.isVisible());  // the close waited for the end, then came
+    QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"i1.pic"}));
+    QVERIFY(!form.isVisible());  // the close stopped the run, then came
   }
 
   // --- The time options and the SER format -------------------------------------------------------
@@ -1133,8 +1472,9 @@ class MainWindowTest : public QObject {
       others << w;
     }
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
-                                                          form.Edit13, form.CheckBox7, form.Label13, form.Edit14,
-                                                          form.Label14, form.Edit15, form.Label15, form.Edit16}) {
+                                                          form.Edit13, form.CheckBox7, form.CheckBox8, form.Label13,
+                                                          form.Edit14, form.Label14, form.Edit15, form.Label15,
+                                                          form.Edit16}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {
