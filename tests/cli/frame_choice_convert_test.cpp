@@ -20,7 +20,7 @@ using testing::ChildResult;
 
 constexpr std::int64_t kT0 = 638'000'000'000'000'000;  // 2022-09-28 22:13:20 UTC in SER ticks
 
-// Frames, bytes and stamps of a SER file, to compare one frame of it with another file's.
+// Frames (their samples, 16-bit ones high byte first) and stamps of a SER file, to compare one frame of it with another file's.
 struct SerContents {
   std::vector<std::vector<std::uint8_t>> Frames;
   std::vector<std::optional<SerTicks>> Stamps;
@@ -34,8 +34,15 @@ SerContents ReadSer(const std::string& path) {
     file.ReadFrame(k, frame);
     std::vector<std::uint8_t> bytes;
     for (std::int32_t y = 0; y < frame.Height(); ++y) {
-      const auto row = frame.Row8(y);
-      bytes.insert(bytes.end(), row.begin(), row.end());
+      if (!frame.IsWide()) {
+        const auto row = frame.Row8(y);
+        bytes.insert(bytes.end(), row.begin(), row.end());
+        continue;
+      }
+      for (const std::uint16_t sample : frame.Row16(y)) {
+        bytes.push_back(static_cast<std::uint8_t>(sample >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+      }
     }
     contents.Frames.push_back(bytes);
     contents.Stamps.push_back(file.FrameStamp(k));

@@ -382,22 +382,22 @@ class MainWindowTest : public QObject {
     WriteFrames(film, {"img1.bmp"}, 176, 144);
     TestForm form(NoStore(film.toStdString()));
     form.show();
-    QCOMPARE(form.minimumSize(), QSize(639, 480));
+    QCOMPARE(form.minimumSize(), QSize(639, 504));
     form.resize(500, 300);  // no smaller than the design, which shows every control
-    QCOMPARE(form.size(), QSize(639, 480));
+    QCOMPARE(form.size(), QSize(639, 504));
     const QRect band = form.CheckBox6->geometry();
     form.resize(900, 700);
     QCOMPARE(form.size(), QSize(900, 700));
     QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));  // the rest keep their places
     QCOMPARE(form.Edit2->geometry(), QRect(304, 166, 321, 21));
-    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 220));
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 196));
     // The frame's proportions (293 x 240 at the design's size) in the larger room.
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 532, 436));
-    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 220));  // the band stays at the bottom
+    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 196));  // the band stays at the bottom
     for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (!w->isWindow()) QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
-    form.resize(639, 480);
+    form.resize(639, 504);
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201));
   }
