@@ -2,8 +2,10 @@
 // with astropy, and the boxes and flags that win over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/astropy_fits.h"
 #include "tests/support/bmp_writer.h"
@@ -11,6 +13,7 @@
 #include "tests/support/config_home.h"
 #include "tests/support/output_files.h"
 #include "tests/support/posix_only.h"
+#include "tests/support/run_command.h"
 #include "tests/support/ser_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -121,6 +124,51 @@ TEST_F(CaptureLogConvertTest, TheFilmsLogFillsTheCardsAndTheFrameTimes) {
     EXPECT_EQ(testing::FitsVerifyProblems(path), "") << path;
   }
   EXPECT_EQ(testing::ReadFitsWithAstropy(out / "i1.fit", {"DATE-END"}).Cards.at("DATE-END"), "2023-01-20T13:23:45.136");
+}
+
+// The keywords of a FITS file's primary header, in their order, up to END.
+std::vector<std::string> HeaderKeywords(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
+  std::vector<std::string> keywords;
+  for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
+    std::string keyword(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+    keyword.erase(keyword.find_last_not_of(' ') + 1);
+    if (keyword == "END") break;
+    keywords.push_back(keyword);
+  }
+  return keywords;
+}
+
+TEST_F(CaptureLogConvertTest, TheLogsCardsFollowTheTimeCardsAndTheChecksumsStayLast) {
+  const std::string film = WriteSerFilm();
+  testing::WriteFileBytes(dir_ / "2023-01-20-1323_1-U-R-Jup.txt", BytesOf(kFilmLog));
+  testing::TempDir out;
+  const ChildResult r = Convert(film, out, {"-q", "--precise-time", "--checksum"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string file = out / "i1.fit";
+  const std::vector<std::string> keywords = HeaderKeywords(file);
+  const auto place = [&](const char* keyword) {
+    return std::find(keywords.begin(), keywords.end(), keyword) - keywords.begin();
+  };
+  ASSERT_GE(keywords.size(), 2u);
+  EXPECT_EQ(keywords[keywords.size() - 2], "DATASUM");
+  EXPECT_EQ(keywords.back(), "CHECKSUM");
+  // The log's exposure is the precise time's: EXPTIME and XPOSURE among the time cards, the log's own
+  // cards after them.
+  EXPECT_EQ(std::count(keywords.begin(), keywords.end(), "EXPTIME"), 1);
+  EXPECT_LT(place("XPOSURE"), place("GAIN"));
+  EXPECT_LT(place("GAIN"), place("FILTER"));
+  EXPECT_LT(place("YBINNING"), place("DATASUM"));
+  VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
+  if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
+  EXPECT_EQ(testing::FitsVerifyProblems(file), "");
+  const std::string scripts = std::string(VANTELOR_SOURCE_DIR) + "/tests/formats/";
+  for (const char* script : {"check_fits_time.py", "check_fits_checksum.py"}) {
+    const testing::CommandResult check =
+        testing::RunCommand("/usr/bin/python3 " + testing::ShellQuote(scripts + script) + " " + testing::ShellQuote(file));
+    EXPECT_EQ(check.Out, file + " OK\n") << script << check.Err;
+  }
+  EXPECT_EQ(testing::ReadFitsWithAstropy(file, {"EXPTIME", "XPOSURE"}).Cards.at("XPOSURE"), "0.0105");
 }
 
 TEST_F(CaptureLogConvertTest, TheCameraSettingsFillTheCardsAndTheFrameTimesOfAFolder) {
