@@ -25,9 +25,7 @@ class CaptureTimedSource : public FrameSource {
   int FrameCount() const override { return film_->FrameCount(); }
   std::string FrameName(int k) const override { return film_->FrameName(k); }
   UnixNanos RecordedTime(int k) const override;
-  void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override {
-    film_->LoadFrame(k, frame, colourMode, view);
-  }
+  void LoadFrame(int k, FrameState& frame, int colourMode) const override { film_->LoadFrame(k, frame, colourMode); }
   std::string NamePrefix(const std::string& inputPrefix) const override { return film_->NamePrefix(inputPrefix); }
   bool HasFrameStamps() const override { return true; }
   FilmTexts HeaderTexts() const override { return film_->HeaderTexts(); }
@@ -36,12 +34,12 @@ class CaptureTimedSource : public FrameSource {
   std::vector<std::string> InputFiles() const override { return film_->InputFiles(); }
   int ScannedCount() const override { return film_->ScannedCount(); }
   std::string ScannedFirstPath() const override { return film_->ScannedFirstPath(); }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    film_->ShowFirstFrame(frame, colourMode, view);
-  }
   bool FirstShownIsFrameZero() const override { return film_->FirstShownIsFrameZero(); }
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    film_->ReuseFirstFrame(frame, colourMode, view);
+  void PrepareFirstFrame(FrameState& frame, int colourMode) const override {
+    film_->PrepareFirstFrame(frame, colourMode);
+  }
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override {
+    return film_->LoadFirstFrame(frame, colourMode);
   }
 
  private:

@@ -62,9 +62,8 @@ class FrameSource {
   // Makes frame 0, which ShowFirstFrame left in `frame`, ready for sampling as LoadFrame(0) would,
   // without reading it again.
   virtual void PrepareFirstFrame(FrameState& frame, int colourMode) const = 0;
-
- protected:
-  // Loads what ShowFirstFrame shows; false when there is no frame file to load.
+  // Loads what ShowFirstFrame shows; false when there is no frame file to load. Public for the sources
+  // that wrap other films (joined films, capture-log times).
   virtual bool LoadFirstFrame(FrameState& frame, int colourMode) const = 0;
 };
 

@@ -38,9 +38,9 @@ UnixNanos JoinedFilmSource::RecordedTime(int k) const {
   return film->RecordedTime(local);
 }
 
-void JoinedFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+void JoinedFilmSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
   const auto [film, local] = Locate(k);
-  film->LoadFrame(local, frame, colourMode, view);
+  film->LoadFrame(local, frame, colourMode);
 }
 
 std::string JoinedFilmSource::FrameLabel(int k) const {

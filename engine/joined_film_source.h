@@ -19,7 +19,7 @@ class JoinedFilmSource : public FrameSource {
   int FrameCount() const override { return count_; }
   std::string FrameName(int k) const override;
   UnixNanos RecordedTime(int k) const override;
-  void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  void LoadFrame(int k, FrameState& frame, int colourMode) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
   bool HasFrameStamps() const override;
   FilmTexts HeaderTexts() const override { return films_.front()->HeaderTexts(); }
@@ -30,12 +30,12 @@ class JoinedFilmSource : public FrameSource {
   // The scan's count is every film's; the frame it shows, the first film's.
   int ScannedCount() const override;
   std::string ScannedFirstPath() const override { return films_.front()->ScannedFirstPath(); }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    films_.front()->ShowFirstFrame(frame, colourMode, view);
-  }
   bool FirstShownIsFrameZero() const override { return films_.front()->FirstShownIsFrameZero(); }
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    films_.front()->ReuseFirstFrame(frame, colourMode, view);
+  void PrepareFirstFrame(FrameState& frame, int colourMode) const override {
+    films_.front()->PrepareFirstFrame(frame, colourMode);
+  }
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override {
+    return films_.front()->LoadFirstFrame(frame, colourMode);
   }
 
  private:

@@ -16,7 +16,7 @@ class FakeFilm : public FrameSource {
   int FrameCount() const override { return count_; }
   std::string FrameName(int k) const override { return name_ + std::to_string(k); }
   UnixNanos RecordedTime(int k) const override { return base_ + k; }
-  void LoadFrame(int k, FrameState& frame, int, FrameView&) const override {
+  void LoadFrame(int k, FrameState& frame, int) const override {
     frame.CurrentFramePath = name_ + "/" + std::to_string(k);
   }
   bool HasFrameStamps() const override { return stamps_; }
@@ -27,8 +27,11 @@ class FakeFilm : public FrameSource {
   std::vector<std::string> InputFiles() const override { return {name_ + ".ser"}; }
   int ScannedCount() const override { return count_ + 10; }
   std::string ScannedFirstPath() const override { return name_ + "/first"; }
-  void ShowFirstFrame(FrameState& frame, int, FrameView&) const override { frame.CurrentFramePath = name_ + "/shown"; }
-  void ReuseFirstFrame(FrameState& frame, int, FrameView&) const override { frame.CurrentFramePath = name_ + "/reused"; }
+  bool LoadFirstFrame(FrameState& frame, int) const override {
+    frame.CurrentFramePath = name_ + "/shown";
+    return false;
+  }
+  void PrepareFirstFrame(FrameState& frame, int) const override { frame.CurrentFramePath = name_ + "/prepared"; }
 
  private:
   std::string name_;
@@ -60,7 +63,7 @@ TEST(JoinedFilmSourceTest, NumbersOnFromFilmToFilmAndKeepsEachFilmsFrames) {
   NoView view;
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(joined.RecordedTime(k), times[k]) << k;
-    joined.LoadFrame(k, frame, 1, view);
+    joined.LoadFrame(k, frame, 1);
     EXPECT_EQ(frame.CurrentFramePath, paths[k]) << k;
   }
   EXPECT_THROW(joined.RecordedTime(5), RangeError);
@@ -79,8 +82,8 @@ TEST(JoinedFilmSourceTest, NumbersOnFromFilmToFilmAndKeepsEachFilmsFrames) {
   EXPECT_TRUE(joined.FirstShownIsFrameZero());
   joined.ShowFirstFrame(frame, 1, view);
   EXPECT_EQ(frame.CurrentFramePath, "a/shown");
-  joined.ReuseFirstFrame(frame, 1, view);
-  EXPECT_EQ(frame.CurrentFramePath, "a/reused");
+  joined.PrepareFirstFrame(frame, 1);
+  EXPECT_EQ(frame.CurrentFramePath, "a/prepared");
 }
 
 TEST(CaptureTimedSourceTest, SpreadsTheFramesFromStartToEnd) {
