@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -83,6 +84,25 @@ void ReadFlag(const char* flag, Read read) {
   }
 }
 
+// "A-B", "A-", "-B" or "A": frame numbers from 1, both ends included; an end left out is the film's.
+void ParseFrameRange(const std::string& text, ConversionOptions& o) {
+  const std::size_t dash = text.find('-');
+  const std::string from = text.substr(0, dash);
+  const std::string to = dash == std::string::npos ? from : text.substr(dash + 1);
+  const auto number = [](const std::string& part) {
+    return part.empty() || (part.size() <= 9 && std::all_of(part.begin(), part.end(), [](char c) {
+                              return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                            }) && std::stoi(part) >= 1);
+  };
+  if (text.empty() || text == "-" || !number(from) || !number(to) ||
+      (!from.empty() && !to.empty() && std::stoi(to) < std::stoi(from))) {
+    throw CLI::ValidationError("--frames", "A-B, A- ou -B attendu (numéros d'images à partir de 1, A <= B) : " + text);
+  }
+  const auto frame = [](const std::string& part) { return part.empty() ? std::nullopt : std::optional<int>(std::stoi(part)); };
+  o.FirstFrame = frame(from);
+  o.LastFrame = frame(to);
+}
+
 std::string YesNo(bool value) { return value ? "oui" : "non"; }
 
 // The argument library speaks English; its usual sentences are put into French.
@@ -152,6 +172,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       app.add_option(row.Flag, o.*row.OptionText, row.Help)->capture_default_str();
     }
   }
+  app.add_option("MORE_FILMS", o.MoreFilms,
+                 "Autres films (répertoires ou fichiers SER) convertis à la suite du premier, dans la même "
+                 "numérotation, chaque image avec son heure");
   auto* widthOption = app.add_option("--width", width,
                                      "Séquence de longueur fixe : N chiffres (" +
                                          (o.FixedWidth ? std::to_string(o.NumberWidth) : std::string("non")) + ")");
@@ -182,6 +205,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("--memory", line.MemoryMiB, "Mémoire que les images en cours peuvent prendre, en Mio")
       ->check(MemoryMebibytes())
       ->capture_default_str();
+  std::string frames;
+  int every = 0;
+  auto* framesOption = app.add_option("--frames", frames,
+                                      "Images converties : A-B (de A à B, numérotées à partir de 1), A- (de A à la "
+                                      "fin) ou -B (du début à B) ; les fichiers gardent les numéros du film");
+  auto* everyOption = app.add_option("--every", every, "Une image sur N (1 : toutes)")->check(CLI::Range(1, 1 << 30));
+  app.add_flag("--capture-log,!--no-capture-log", o.UseCaptureLog,
+               "Journal de capture à côté du film (NOM.txt, NOM.CameraSettings.txt) : pose, gain, filtre, caméra, "
+               "observateur, télescope, binning et heures des images, là où les réglages n'en donnent pas (oui)");
+  app.add_flag("--strict", o.StrictSer,
+               "Refuse un film SER dont la taille ne correspond pas à son en-tête (sans cette option, ses images "
+               "entières sont lues, avec un avertissement)");
   app.add_flag("--fits-sequence", o.FitsSequenceOutput,
                "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
                "et mean)");
@@ -229,6 +264,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     }
     if (fileTime) o.ManualObsTime = false;
     if (fpsOption->count() > 0) ReadFlag("--fps", [&] { o.Interval = IntervalOfRateText(fps); });
+    if (framesOption->count() > 0) ParseFrameRange(frames, o);
+    if (everyOption->count() > 0) o.FrameStep = every;
     line.OutputGiven = app.get_option("--output")->count() > 0;
     line.JobsGiven = app.get_option("--jobs")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask

@@ -13,6 +13,7 @@
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "engine/conversion_run.h"
+#include "engine/film_scan.h"
 #include "engine/path_text.h"
 #include "engine/windows_names.h"
 #include "formats/frame_writers.h"
@@ -87,11 +88,13 @@ int Main(int argc, char** argv) {
   // Paths as typed may mix separators ("films/m42" on Windows); the messages and the FITS "Original:"
   // card show the system's one throughout.
   options.FilmFolder = WithNativeSeparators(options.FilmFolder);
+  for (std::string& film : options.MoreFilms) film = WithNativeSeparators(film);
   options.OutputFolder = WithNativeSeparators(options.OutputFolder);
-  if (!FilmKinds::Standard().IsFilm(options.FilmFolder)) {
-    std::fprintf(stderr, "vantelor-convert: %s : %s\n", NoFilmMessage(options.FilmFolder).c_str(),
-                 EscapeControls(options.FilmFolder).c_str());
-    return kExitError;
+  for (const std::string& film : FilmsOf(options)) {
+    if (!FilmKinds::Standard().IsFilm(film)) {
+      std::fprintf(stderr, "vantelor-convert: %s : %s\n", NoFilmMessage(film).c_str(), EscapeControls(film).c_str());
+      return kExitError;
+    }
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
   if (const auto refused = FindWindowsRefusedOutput(options); refused && !AcceptWindowsRefusedName(*refused)) {

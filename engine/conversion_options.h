@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/writer_context.h"
 #include "platform/date_time.h"
@@ -16,6 +17,8 @@ struct ConversionOptions : WriterSettings {
   ConversionOptions() = default;
 
   std::string FilmFolder = DefaultFilmFolder();
+  // Films converted after FilmFolder's in the same run, numbered on from it (not stored).
+  std::vector<std::string> MoreFilms;
   std::string InputPrefix = "img";
   std::string OutputFolder;
   bool KeepFrameName = false;
@@ -34,6 +37,12 @@ struct ConversionOptions : WriterSettings {
   // outputs; empty: the usual names.
   std::string NameTemplate;
   bool SerOutput = false;     // the whole film as one SER file as well
+  // The frames converted: from, to (counted from 1; none for the film's first and last) and the step.
+  std::optional<int> FirstFrame;
+  std::optional<int> LastFrame;
+  std::optional<int> FrameStep;
+  bool UseCaptureLog = true;  // the capture program's log beside the film fills what the boxes leave empty
+  bool StrictSer = false;     // a SER film whose size does not fit its header is refused, not salvaged
 
   // The camera software's film folder: on Windows its install folder, elsewhere QuickCam/film at home.
   static std::string DefaultFilmFolder();

@@ -4,10 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/capture_metadata.h"
 #include "engine/capture_report.h"
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
+#include "engine/frame_selection.h"
 #include "engine/frames_in_flight.h"
 #include "engine/name_template.h"
 #include "engine/obs_time.h"
@@ -49,26 +51,34 @@ class Run {
         commit_(gate_, writers),
         stop_(control.Stop),
         source_(source),
+        selection_(options, source.FrameCount()),
         inputs_(options.FilmFolder, source.InputFiles()) {
     obsTimeRule_.CheckFrames(source.FrameCount());
   }
 
+  // The progress bar's end: the scan's count for the whole film (which a prefix with blanks can make
+  // differ from the frames converted), else the frames selected.
+  int ProgressEnd(int scanned) const { return selection_.IsWholeFilm() ? scanned : selection_.Count(); }
+
   bool Continue = true;
 
   // Before anything is written: a name template that would give two outputs one name stops the run,
-  // and the WinJUPOS preset names the film-wide outputs from the middle of the film.
+  // and the WinJUPOS preset names the film-wide outputs from the middle of the frames converted.
   void SettleNames() {
     CheckDistinctOutputNames(options_, obsTimeRule_, source_, formats_);
-    const int count = source_.FrameCount();
+    const int count = selection_.Count();
     if (!IsWinJuposPreset(options_.NameTemplate) || count <= 0) return;
-    const UnixNanos first = obsTimeRule_.ObsTime(0, source_.RecordedTime(0));
-    const UnixNanos last = obsTimeRule_.ObsTime(count - 1, source_.RecordedTime(count - 1));
+    const int firstK = selection_.FilmIndex(0);
+    const int lastK = selection_.FilmIndex(count - 1);
+    const UnixNanos first = obsTimeRule_.ObsTime(firstK, source_.RecordedTime(firstK));
+    const UnixNanos last = obsTimeRule_.ObsTime(lastK, source_.RecordedTime(lastK));
     filmWideName_ = WinJuposName(first + (last - first) / 2, options_.ObjectName);
   }
 
   // Before the first frame: each chosen film-wide output's one question, and its temporary.
-  void StartFilmOutputs(int frameCount) {
-    const FilmOutputStart start{options_, frameCount, inputs_, writers_, gate_, localClock_, utcClock_, filmWideName_};
+  void StartFilmOutputs() {
+    const FilmOutputStart start{options_,  selection_.Count(), inputs_,   writers_,
+                                gate_,     localClock_,        utcClock_, filmWideName_};
     for (const FilmOutputFormat& format : formats_.FilmWide) {
       if (!Continue || !format.Enabled(options_)) continue;
       std::unique_ptr<FilmOutput> output = format.Start(start);
@@ -102,8 +112,11 @@ class Run {
   // rather than read its file again.
   FrameState* FirstFrame = nullptr;
 
+  // The j-th frame converted is the film's frame k = selection_.FilmIndex(j): its name, number and time
+  // are the film's, its place in the run's film-wide outputs j.
   void OnThisThread(FrameState& frame) {
-    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
+    for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
+      const int k = selection_.FilmIndex(j);
       FrameWork work = Plan(k);
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -112,17 +125,17 @@ class Run {
       ShowFrame(frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
-      PutFilmOutputs(k, frame, work);
-      Finish(k, work);
+      PutFilmOutputs(j, frame, work);
+      Finish(j, work);
     }
   }
 
   void OnWorkers(const FramesInFlight& inFlight) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
     OrderedPipeline<FrameWork> pipeline(
-        inFlight.Workers, source_.FrameCount(), inFlight.Ahead,
-        [&](int k, int worker) { return Prepare(k, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
-    for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
+        inFlight.Workers, selection_.Count(), inFlight.Ahead,
+        [&](int j, int worker) { return Prepare(j, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
+    for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
@@ -130,7 +143,7 @@ class Run {
       host_.AppendStatus(work.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
-      Finish(k, work);
+      Finish(j, work);
     }
   }
 
@@ -167,9 +180,10 @@ class Run {
     }
   }
 
-  // A worker's whole part of a frame; it raises nothing. Frame 0 may be the one the scan showed, which
-  // nothing else touches while the workers run.
-  FrameWork Prepare(int k, FrameState& workerFrame) {
+  // A worker's whole part of the j-th frame converted; it raises nothing. Frame 0 may be the one the
+  // scan showed, which nothing else touches while the workers run.
+  FrameWork Prepare(int j, FrameState& workerFrame) {
+    const int k = selection_.FilmIndex(j);
     FrameState& frame = k == 0 && FirstFrame != nullptr ? *FirstFrame : workerFrame;
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
@@ -187,13 +201,13 @@ class Run {
       work.Pending = PendingFrame::For(work.Plan);
       work.Pending.Error = std::current_exception();
     }
-    PutFilmOutputs(k, frame, work);
+    PutFilmOutputs(j, frame, work);
     return work;
   }
 
-  void PutFilmOutputs(int k, const FrameState& frame, FrameWork& work) {
+  void PutFilmOutputs(int j, const FrameState& frame, FrameWork& work) {
     const WriterContext context = ContextFor(frame, work.Plan);
-    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(k, context, work.Plan));
+    for (const std::unique_ptr<FilmOutput>& output : filmOutputs_) work.FilmParts.push_back(output->Put(j, context, work.Plan));
   }
 
   WriterContext ContextFor(const FrameState& frame, const FramePlan& plan) const {
@@ -201,11 +215,11 @@ class Run {
   }
 
   // On the run's thread: the questions and commits, then the progress.
-  void Finish(int k, FrameWork& work) {
+  void Finish(int j, FrameWork& work) {
     for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
     Continue = commit_.Commit(work.Pending);
     if (Continue && report_) report_->AddFrame(work.Plan);
-    if (Continue) host_.SetProgressPosition(k + 1);
+    if (Continue) host_.SetProgressPosition(j + 1);
   }
 
   const ConversionOptions& options_;
@@ -225,6 +239,7 @@ class Run {
   std::string filmWideName_;
   // The run asks the film for its frames, not knowing which kind of film it is.
   const FrameSource& source_;
+  const FrameSelection selection_;
   const RunInputs inputs_;
 };
 
@@ -254,12 +269,24 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
 
   ConversionOptions runOptions = options;
   runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
+  // Each film's log gives its frames' times (ScanFilm); the first film's gives the cards and texts.
+  std::optional<RunCaptureLog> log;
+  for (const std::string& film : options.UseCaptureLog ? FilmsOf(options) : std::vector<std::string>{}) {
+    std::optional<RunCaptureLog> found = FindCaptureLog(film);
+    if (!found) continue;
+    host.SetStatus("Journal de capture : " + found->Name);
+    if (film == options.FilmFolder && !log) log = std::move(found);
+  }
+  if (log) {
+    FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
+    AddCaptureLogCards(log->Log, runOptions);
+  }
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
-  host.SetProgressMax(frameCount);
+  host.SetProgressMax(run.ProgressEnd(frameCount));
   run.SettleNames();
   run.StartReport(frame);
-  run.StartFilmOutputs(source->FrameCount());
+  run.StartFilmOutputs();
   const FramesInFlight inFlight =
       PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
                          control.FitJobsToFrames);

@@ -26,9 +26,11 @@ FilmKinds MakeStandard() {
                                        const FrameLimits& limits) -> std::unique_ptr<FrameSource> {
                            return std::make_unique<BmpFolderSource>(path, options.InputPrefix, limits);
                          }});
-  kinds.Kinds.push_back({"SER", ".ser", [](const std::string& path, const ConversionOptions&,
+  // A SER file whose size does not fit its header gives the whole frames it holds, unless StrictSer.
+  kinds.Kinds.push_back({"SER", ".ser", [](const std::string& path, const ConversionOptions& options,
                                            const FrameLimits& limits) -> std::unique_ptr<FrameSource> {
-                           return std::make_unique<SerFilmSource>(path, limits);
+                           return std::make_unique<SerFilmSource>(
+                               path, limits, options.StrictSer ? SerDamage::Refuse : SerDamage::Salvage);
                          }});
   kinds.Kinds.push_back({"AVI", ".avi", [](const std::string& path, const ConversionOptions&,
                                            const FrameLimits& limits) -> std::unique_ptr<FrameSource> {
@@ -66,11 +68,14 @@ std::string FilmKinds::WithoutFilmExtension(const std::string& name) const {
 }
 
 std::unique_ptr<FrameSource> FilmKinds::Open(const ConversionOptions& options, const FrameLimits& limits) const {
-  const FilmKind* kind = KindOf(options.FilmFolder);
-  if (kind == nullptr) {
-    throw FilmError("Le film n'est ni un répertoire ni un fichier de film connu : " + options.FilmFolder);
-  }
-  return kind->Open(options.FilmFolder, options, limits);
+  return OpenPath(options.FilmFolder, options, limits);
+}
+
+std::unique_ptr<FrameSource> FilmKinds::OpenPath(const std::string& path, const ConversionOptions& options,
+                                                 const FrameLimits& limits) const {
+  const FilmKind* kind = KindOf(path);
+  if (kind == nullptr) throw FilmError("Le film n'est ni un répertoire ni un fichier de film connu : " + path);
+  return kind->Open(path, options, limits);
 }
 
 }  // namespace vantelor

@@ -41,6 +41,9 @@ struct FilmKinds {
   std::string WithoutFilmExtension(const std::string& name) const;
   // Opens the film that FilmFolder names; throws FilmError, before opening anything, for a path of no kind.
   std::unique_ptr<FrameSource> Open(const ConversionOptions& options, const FrameLimits& limits) const;
+  // The same for the film at `path`, read with the options (one of a run's several films).
+  std::unique_ptr<FrameSource> OpenPath(const std::string& path, const ConversionOptions& options,
+                                        const FrameLimits& limits) const;
 };
 
 }  // namespace vantelor

@@ -10,6 +10,12 @@
 
 namespace vantelor {
 
+struct FilmTexts {
+  std::string Observer;
+  std::string Instrument;
+  std::string Telescope;
+};
+
 // A film as the run sees it: a count of frames, each with a name, a recording time and a way to load
 // it. The run does not know which kind of film it has.
 class FrameSource {
@@ -26,6 +32,13 @@ class FrameSource {
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
+  // Whether the film stamps its frames with their capture times (a SER file's trailer); file times
+  // are only when the frames were last written.
+  virtual bool HasFrameStamps() const { return false; }
+  // The observer, instrument and telescope the film's own header names (UTF-8), if it has one.
+  virtual FilmTexts HeaderTexts() const { return {}; }
+  // What the scan warns of after its count: a damaged film salvaged.
+  virtual std::vector<std::string> ScanWarnings() const { return {}; }
   // Where frame k comes from, as a message about it names it: its file, or the film's file and the
   // frame's number.
   virtual std::string FrameLabel(int k) const = 0;
@@ -49,9 +62,8 @@ class FrameSource {
   // Makes frame 0, which ShowFirstFrame left in `frame`, ready for sampling as LoadFrame(0) would,
   // without reading it again.
   virtual void PrepareFirstFrame(FrameState& frame, int colourMode) const = 0;
-
- protected:
-  // Loads what ShowFirstFrame shows; false when there is no frame file to load.
+  // Loads what ShowFirstFrame shows; false when there is no frame file to load. Public for the sources
+  // that wrap other films (joined films, capture-log times).
   virtual bool LoadFirstFrame(FrameState& frame, int colourMode) const = 0;
 };
 

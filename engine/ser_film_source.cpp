@@ -5,12 +5,14 @@
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "engine/path_text.h"
+#include "platform/text.h"
 #include "platform/ser_time.h"
+#include "platform/utf8_path.h"
 
 namespace vantelor {
 
-SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits)
-    : path_(path), stem_(FilmFileStem(path)), numberWidth_(0), file_(path), limits_(limits) {
+SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits, SerDamage damage)
+    : path_(path), stem_(FilmFileStem(path)), numberWidth_(0), file_(path, damage), limits_(limits) {
   numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
 }
 
@@ -27,6 +29,16 @@ UnixNanos SerFilmSource::RecordedTime(int k) const {
     if (InTimeSpan(time)) return time;
   }
   return file_.ModifiedUnixNanoseconds();
+}
+
+std::vector<std::string> SerFilmSource::ScanWarnings() const {
+  if (file_.SalvageNote().empty()) return {};
+  return {Utf8FromPath(PathFromUtf8(path_).filename()) + " : " + file_.SalvageNote()};
+}
+
+FilmTexts SerFilmSource::HeaderTexts() const {
+  const SerHeader& h = file_.Header();
+  return {FromWindows1252(h.Observer), FromWindows1252(h.Instrument), FromWindows1252(h.Telescope)};
 }
 
 std::string SerFilmSource::FrameLabel(int k) const { return path_ + ", image " + std::to_string(k + 1); }

@@ -14,14 +14,18 @@ namespace vantelor {
 // checked when the source is made; frames are read one at a time when loaded.
 class SerFilmSource : public FrameSource {
  public:
-  // Throws SerError for a file that cannot be read or whose header is damaged.
-  SerFilmSource(const std::string& path, const FrameLimits& limits = {});
+  // Throws SerError for a file that cannot be read or whose header is damaged (or, with
+  // SerDamage::Refuse, whose size does not hold its FrameCount).
+  SerFilmSource(const std::string& path, const FrameLimits& limits = {}, SerDamage damage = SerDamage::Refuse);
 
   int FrameCount() const override { return file_.FrameCount(); }
   std::string FrameName(int k) const override;
   UnixNanos RecordedTime(int k) const override;
   void LoadFrame(int k, FrameState& frame, int colourMode) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
+  bool HasFrameStamps() const override { return file_.HasTrailer(); }
+  FilmTexts HeaderTexts() const override;
+  std::vector<std::string> ScanWarnings() const override;
   std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string FrameLabel(int k) const override;
   std::string TimeWarning(int k) const override;

@@ -80,6 +80,7 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   if (settings.PreciseTime) {
     for (FitsCard& card : PreciseTimeCards(context.FrameObsTime, settings.Exposure)) header.Add(std::move(card));
   }
+  for (const FitsCard& card : settings.CaptureCards) header.Add(card);
   if (settings.Checksum) {
     header.Add(DataSumPlaceholderCard());
     header.Add(ChecksumPlaceholderCard());

@@ -3,7 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "formats/fits_header.h"
 #include "frames/frame_state.h"
 #include "platform/date_time.h"
 
@@ -22,6 +24,8 @@ struct WriterSettings {
   // FITS files get DATE-OBS to the millisecond and the time cards; Exposure is known only when typed.
   bool PreciseTime = false;
   std::optional<RationalSeconds> Exposure;
+  // What the film's capture log adds to FITS headers after their own cards (GAIN, FILTER, ...).
+  std::vector<FitsCard> CaptureCards;
   // FITS files get CHECKSUM and DATASUM (FITS 4.0, Appendix J).
   bool Checksum = false;
 };

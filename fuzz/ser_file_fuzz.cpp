@@ -1,11 +1,12 @@
-// Any bytes taken as a SER file are either refused with a SerError when opened, or give every frame and
-// every stamp the header promises, each frame within the bounds its header sets.
+// Any bytes taken as a SER file, read strictly or salvaged, are either refused with a SerError when
+// opened, or give every frame and every stamp they count, each frame within the bounds its header sets.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/errors.h"
@@ -27,12 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const int fd = InputFile();
   static const std::string path = "/proc/self/fd/" + std::to_string(fd);
   if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-  try {
-    const vantelor::SerFile file(path);
+  // Refused or salvaged, a file that opens reads every frame it counts: the first few and the last
+  // (a long claimed film is not walked whole), and their stamps, without a read past its end.
+  for (const vantelor::SerDamage damage : {vantelor::SerDamage::Refuse, vantelor::SerDamage::Salvage}) {
+    std::optional<vantelor::SerFile> opened;
+    try {
+      opened.emplace(path, damage);
+    } catch (const vantelor::SerError&) {
+      continue;
+    }
+    const vantelor::SerFile& file = *opened;
     vantelor::SerFrame frame;
-    // A few frames are enough to reach every offset rule; a long claimed film is not walked whole.
-    const std::int32_t frames = file.FrameCount() < 8 ? file.FrameCount() : 8;
-    for (std::int32_t k = 0; k < frames; ++k) {
+    const std::int32_t count = file.FrameCount();
+    for (std::int32_t k = 0; k < count; k = k < 7 ? k + 1 : (k == count - 1 ? count : count - 1)) {
       file.ReadFrame(k, frame);
       (void)file.FrameStamp(k);
       const std::int64_t samples = std::int64_t{frame.Width()} * frame.Height() * frame.Planes();
@@ -40,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto last = frame.Height() - 1;
       if (frame.IsWide() ? frame.Row16(last).size() == 0 : frame.Row8(last).size() == 0) std::abort();
     }
-  } catch (const vantelor::SerError&) {
   }
   return 0;
 }

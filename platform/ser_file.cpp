@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "platform/errors.h"
 #include "platform/positional_file.h"
@@ -71,7 +72,7 @@ std::span<std::uint16_t> SerFrame::MutableRow16(std::int32_t y) {
   return std::span<std::uint16_t>(wide_.data() + (row.data() - wide_.data()), row.size());
 }
 
-SerFile::SerFile(const std::string& path) : path_(path) {
+SerFile::SerFile(const std::string& path, SerDamage damage) : path_(path) {
   const SerError cannotOpen("Impossible d'ouvrir le fichier SER " + path);
   PositionalFile file;
   if (!OpenPositionalFile(path, file)) throw cannotOpen;
@@ -84,15 +85,20 @@ SerFile::SerFile(const std::string& path) : path_(path) {
     }
     std::array<std::uint8_t, kSerHeaderSize> bytes{};
     ReadExactly(0, bytes.data(), bytes.size());
-    header_ = ParseSerHeader(bytes);
+    header_ = ParseSerHeader(bytes, damage == SerDamage::Salvage);
     frameBytes_ = SerFrameBytes(header_);
     // Divide rather than multiply: FrameCount x frame size can pass any integer type.
     const std::int64_t dataBytes = fileSize - static_cast<std::int64_t>(kSerHeaderSize);
+    if (damage == SerDamage::Salvage) {
+      Salvage(dataBytes);
+      return;
+    }
     const std::int64_t framesHeld = dataBytes / frameBytes_;
     if (framesHeld < header_.FrameCount) {
       throw Damaged(std::to_string(header_.FrameCount) + " images annoncées, le fichier n'en contient que " +
                     std::to_string(framesHeld));
     }
+    frameCount_ = header_.FrameCount;
     const std::int64_t afterFrames = dataBytes - frameBytes_ * header_.FrameCount;
     hasTrailer_ = afterFrames / kStampBytes >= header_.FrameCount;
   } catch (Error& e) {
@@ -105,10 +111,60 @@ SerFile::SerFile(const std::string& path) : path_(path) {
   }
 }
 
+void SerFile::Salvage(std::int64_t dataBytes) {
+  const std::int32_t announced = header_.FrameCount;
+  const std::int64_t framesHeld = dataBytes / frameBytes_;
+  const std::string told = "l'en-tête annonce " + std::to_string(announced) + " images ; ";
+  if (announced >= 1 && announced <= framesHeld) {
+    frameCount_ = announced;
+    const std::int64_t afterFrames = dataBytes - frameBytes_ * announced;
+    hasTrailer_ = afterFrames == kStampBytes * announced;
+    if (afterFrames != 0 && !hasTrailer_) {
+      salvageNote_ = told + "le fichier les contient, suivies de " + std::to_string(afterFrames) +
+                     " octets qui ne sont pas leurs horodatages";
+    }
+    return;
+  }
+  // The count is lost or too large: the whole frames, with a trailer only when one fits them exactly.
+  // A trailer of a frame's size or more could also be read as frames; its first and last stamps must
+  // then be times of a capture to be taken as stamps.
+  std::int64_t count = framesHeld;
+  const std::int64_t stamped = dataBytes / (frameBytes_ + kStampBytes);
+  if (stamped > 0 && dataBytes % (frameBytes_ + kStampBytes) == 0) {
+    // From 1899 to 2370: any capture's time.
+    const auto real = [](SerTicks t) { return t >= kSerTicksAtDateTimeZero && t < kSerTicksAtUnixEpoch + 146'097 * kSerTicksPerDay; };
+    const bool plain = stamped == framesHeld;
+    if (plain || (real(StampAt(stamped, 0)) && real(StampAt(stamped, stamped - 1)) &&
+                  StampAt(stamped, 0) <= StampAt(stamped, stamped - 1))) {
+      count = stamped;
+      hasTrailer_ = true;
+    }
+  }
+  if (count < 1) throw Damaged(told + "le fichier n'en contient aucune entière");
+  if (count > std::numeric_limits<std::int32_t>::max()) {
+    count = std::numeric_limits<std::int32_t>::max();
+    hasTrailer_ = false;
+  }
+  frameCount_ = static_cast<std::int32_t>(count);
+  salvageNote_ = told + "le fichier en contient " + std::to_string(count);
+}
+
+SerTicks SerFile::StampAt(std::int64_t frames, std::int64_t k) const {
+  const std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(frameBytes_) * static_cast<std::uint64_t>(frames) +
+                               static_cast<std::uint64_t>(k) * kStampBytes;
+  std::uint8_t bytes[kStampBytes];
+  ReadExactly(offset, bytes, sizeof bytes);
+  std::uint64_t value = 0;
+  for (int i = kStampBytes - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return static_cast<SerTicks>(value);
+}
+
 SerFile::SerFile(SerFile&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(other.fd_),
       header_(std::move(other.header_)),
+      frameCount_(other.frameCount_),
+      salvageNote_(std::move(other.salvageNote_)),
       frameBytes_(other.frameBytes_),
       hasTrailer_(other.hasTrailer_),
       modified_(other.modified_) {
@@ -139,15 +195,9 @@ void SerFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count) c
 }
 
 std::optional<SerTicks> SerFile::FrameStamp(std::int32_t k) const {
-  if (k < 0 || k >= header_.FrameCount) throw RangeError();
+  if (k < 0 || k >= frameCount_) throw RangeError();
   if (!hasTrailer_) return std::nullopt;
-  const std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(frameBytes_) * static_cast<std::uint64_t>(header_.FrameCount) +
-                               static_cast<std::uint64_t>(k) * kStampBytes;
-  std::uint8_t bytes[kStampBytes];
-  ReadExactly(offset, bytes, sizeof bytes);
-  std::uint64_t value = 0;
-  for (int i = kStampBytes - 1; i >= 0; --i) value = value << 8 | bytes[i];
-  const auto stamp = static_cast<SerTicks>(value);
+  const SerTicks stamp = StampAt(frameCount_, k);
   if (stamp <= 0) return std::nullopt;
   return stamp;
 }
@@ -163,7 +213,7 @@ void SerFile::ReadFrame(std::int32_t k, SerFrame& frame) const {
 
 void SerFile::ReadFrameSamples(std::int32_t k, std::vector<std::uint8_t>& narrow,
                                std::vector<std::uint16_t>& wide) const {
-  if (k < 0 || k >= header_.FrameCount) throw RangeError();
+  if (k < 0 || k >= frameCount_) throw RangeError();
   const std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(frameBytes_) * static_cast<std::uint64_t>(k);
   const auto size = static_cast<std::size_t>(frameBytes_);
   if (header_.PixelDepthPerPlane > 8) {

@@ -49,6 +49,12 @@ class SerFrame {
   std::vector<std::uint16_t> wide_;
 };
 
+// What opening a SER file does with a FrameCount that does not match the file's size.
+enum class SerDamage {
+  Refuse,   // refused with its reason, as a strict reader would
+  Salvage,  // the whole frames the file holds are read, and SalvageNote() says how many and why
+};
+
 // A SER file opened for reading frame by frame. The header is checked against the file's size when it
 // is opened, so that a damaged file is refused before anything is written; a frame is read at its offset
 // when asked for, so memory stays at one frame whatever the header claims. Frames are numbered from 0.
@@ -56,8 +62,11 @@ class SerFrame {
 class SerFile {
  public:
   // Throws SerError: "Impossible d'ouvrir le fichier SER %s" when it cannot be read, "Fichier SER non
-  // valide : ..." with the reason for a damaged header or a FrameCount the file's size cannot hold.
-  explicit SerFile(const std::string& path);
+  // valide : ..." with the reason for a damaged header or, with SerDamage::Refuse, a FrameCount the
+  // file's size cannot hold. With SerDamage::Salvage a FrameCount of 0 or less, one larger than the file
+  // holds, or bytes after the frames that are not exactly their trailer give the whole frames the file
+  // holds; a trailer is read only when its size fits those frames exactly. The file is only ever read.
+  explicit SerFile(const std::string& path, SerDamage damage = SerDamage::Refuse);
   ~SerFile();
   SerFile(const SerFile&) = delete;
   SerFile& operator=(const SerFile&) = delete;
@@ -66,7 +75,11 @@ class SerFile {
 
   const std::string& Path() const { return path_; }
   const SerHeader& Header() const { return header_; }
-  std::int32_t FrameCount() const { return header_.FrameCount; }
+  // The frames that are read: the header's FrameCount, or those salvaged.
+  std::int32_t FrameCount() const { return frameCount_; }
+  // Empty for a file whose size fits its header; else, for a salvaged file, what was found, such as
+  // "l'en-tête annonce 0 images ; le fichier en contient 1234".
+  const std::string& SalvageNote() const { return salvageNote_; }
   // The BAYERPAT text of a Bayer file, empty for mono and colour files.
   std::string_view BayerPattern() const { return SerBayerPattern(header_.Colour); }
 
@@ -88,10 +101,14 @@ class SerFile {
 
  private:
   void ReadExactly(std::uint64_t offset, void* into, std::size_t count) const;
+  void Salvage(std::int64_t dataBytes);
+  SerTicks StampAt(std::int64_t frames, std::int64_t k) const;
 
   std::string path_;
   int fd_ = -1;
   SerHeader header_;
+  std::int32_t frameCount_ = 0;
+  std::string salvageNote_;
   std::int64_t frameBytes_ = 0;
   bool hasTrailer_ = false;
   std::int64_t modified_ = 0;

@@ -98,7 +98,7 @@ std::int64_t SerFrameBytes(const SerHeader& header) {
 
 bool SamplesAreLittleEndian(const SerHeader& header) { return header.LittleEndian == 0; }
 
-SerHeader ParseSerHeader(std::span<const std::uint8_t> bytes) {
+SerHeader ParseSerHeader(std::span<const std::uint8_t> bytes, bool anyCount) {
   FieldReader in(bytes);
   const auto id = in.Take(kFileId.size());
   if (!std::equal(id.begin(), id.end(), kFileId.begin())) throw Damaged("l'en-tête ne commence pas par LUCAM-RECORDER");
@@ -129,7 +129,7 @@ SerHeader ParseSerHeader(std::span<const std::uint8_t> bytes) {
   if (SerFrameBytes(h) > kSerMaxFrameBytes) {
     throw Damaged("image de " + std::to_string(SerFrameBytes(h)) + " octets, trop grande");
   }
-  if (h.FrameCount < 1) throw Damaged("nombre d'images " + std::to_string(h.FrameCount) + " annoncé");
+  if (h.FrameCount < 1 && !anyCount) throw Damaged("nombre d'images " + std::to_string(h.FrameCount) + " annoncé");
   return h;
 }
 

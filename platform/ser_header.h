@@ -71,8 +71,9 @@ std::int64_t SerFrameBytes(const SerHeader& header);
 bool SamplesAreLittleEndian(const SerHeader& header);
 
 // Parses and checks a header: the file ID, a known ColorID, a depth of 1 to 16, a width and height of 1
-// to kSerMaxDimension, a frame within kSerMaxFrameBytes and a FrameCount of at least 1. Throws SerError.
-SerHeader ParseSerHeader(std::span<const std::uint8_t> bytes);
+// to kSerMaxDimension, a frame within kSerMaxFrameBytes and, unless `anyCount`, a FrameCount of at least
+// 1 (a reader that salvages a damaged file counts the frames itself). Throws SerError.
+SerHeader ParseSerHeader(std::span<const std::uint8_t> bytes, bool anyCount = false);
 // The 178 bytes of a header; the texts are cut at 40 bytes and blank-filled.
 std::array<std::uint8_t, kSerHeaderSize> EncodeSerHeader(const SerHeader& header);
 

@@ -63,6 +63,17 @@ std::string TrimText(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+std::string FromWindows1252(std::string_view bytes) {
+  std::u32string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    const char32_t high = b >= 0x80 && b < 0xA0 ? kHigh1252[b - 0x80] : 0;
+    text.push_back(b >= 0x80 && b < 0xA0 ? (high != 0 ? high : U'?') : static_cast<char32_t>(b));
+  }
+  return EncodeUtf8(text);
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

@@ -13,6 +13,10 @@ std::string TrimText(std::string_view text);
 // Windows-1252 lacks becomes "?". Invalid UTF-8 bytes also become "?".
 std::string ToWindows1252(std::string_view utf8);
 
+// A text of 8-bit Windows-1252 bytes as UTF-8; the five bytes that code page leaves unassigned
+// become "?".
+std::string FromWindows1252(std::string_view bytes);
+
 // Printable ASCII (32 to 126) for FITS headers: accented Latin letters become their base letter,
 // anything else outside that range becomes "?".
 std::string ToFitsAscii(std::string_view utf8);

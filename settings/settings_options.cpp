@@ -11,6 +11,7 @@ std::vector<std::string> OptionsFromControls(const SettingsControls& c, Conversi
       case SettingKind::Text:
       case SettingKind::Width:
       case SettingKind::Duration:
+      case SettingKind::Frame:
         try {
           ReadSettingText(row, c.Text(row.TextId), o);
         } catch (const Error& e) {
@@ -49,6 +50,7 @@ void ControlsFromOptions(const ConversionOptions& o, SettingsControls& c) {
       case SettingKind::Text:
       case SettingKind::Width:
       case SettingKind::Duration:
+      case SettingKind::Frame:
         c.SetText(row.TextId, SettingTextOf(row, o));
         break;
       case SettingKind::Box:

@@ -28,6 +28,7 @@ void LoadValue(Registry& registry, const SettingRow& row, SettingsControls& cont
     case SettingKind::Text:
     case SettingKind::Width:
     case SettingKind::Duration:
+    case SettingKind::Frame:
       controls.SetText(row.TextId, registry.ReadString(row.Name));
       break;
     case SettingKind::Folder:
@@ -89,6 +90,7 @@ void SaveSettings(const SettingsControls& controls) {
       case SettingKind::Text:
       case SettingKind::Width:
       case SettingKind::Duration:
+      case SettingKind::Frame:
         registry.WriteString(row->Name, controls.Text(row->TextId));
         break;
       case SettingKind::Folder:

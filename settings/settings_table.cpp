@@ -4,7 +4,9 @@
 #include <array>
 
 #include "engine/duration_text.h"
+#include "platform/errors.h"
 #include "platform/int_text.h"
+#include "platform/text.h"
 
 namespace vantelor {
 namespace {
@@ -70,6 +72,13 @@ constexpr SettingRow kRows[] = {
     {.Name = "SommeControle", .Kind = SettingKind::Box, .SavePlace = 22, .Control = "CheckBox8",
      .BoxId = SettingBox::SommeControle, .OptionFlag = &O::Checksum, .Flag = "--checksum",
      .Help = "Sommes de contrôle des fichiers FITS : cartes CHECKSUM et DATASUM"},
+    // The frames converted; the batch command's --frames and --every make them of one option each.
+    {.Name = "ImageDe", .Kind = SettingKind::Frame, .SavePlace = 23, .Control = "Edit14",
+     .TextId = SettingText::ImageDe, .OptionFrame = &O::FirstFrame},
+    {.Name = "ImageA", .Kind = SettingKind::Frame, .SavePlace = 24, .Control = "Edit15",
+     .TextId = SettingText::ImageA, .OptionFrame = &O::LastFrame},
+    {.Name = "ImagePas", .Kind = SettingKind::Frame, .SavePlace = 25, .Control = "Edit16",
+     .TextId = SettingText::ImagePas, .OptionFrame = &O::FrameStep},
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);
@@ -100,7 +109,8 @@ std::span<const SettingRow* const> SettingRowsInSaveOrder() { return kSaveOrder;
 
 const SettingRow& SettingRowOf(SettingText which) {
   const auto* row = std::find_if(std::begin(kRows), std::end(kRows), [&](const SettingRow& r) {
-    return (r.Kind == SettingKind::Text || r.Kind == SettingKind::Width || r.Kind == SettingKind::Duration) &&
+    return (r.Kind == SettingKind::Text || r.Kind == SettingKind::Width || r.Kind == SettingKind::Duration ||
+            r.Kind == SettingKind::Frame) &&
            r.TextId == which;
   });
   return *row;
@@ -117,6 +127,14 @@ void ReadSettingText(const SettingRow& row, const std::string& text, ConversionO
   switch (row.Kind) {
     case SettingKind::Width: options.NumberWidth = StrToInt(text); break;
     case SettingKind::Duration: options.*row.OptionDuration = ParseDurationText(text); break;
+    case SettingKind::Frame: {
+      const std::string number = TrimText(text);
+      std::optional<int> frame;
+      if (!number.empty()) frame = StrToInt(number);
+      if (frame && *frame < 1) throw RangeError();
+      options.*row.OptionFrame = frame;
+      break;
+    }
     default: options.*row.OptionText = text; break;
   }
 }
@@ -127,6 +145,10 @@ std::string SettingTextOf(const SettingRow& row, const ConversionOptions& option
     case SettingKind::Duration: {
       const std::optional<RationalSeconds>& length = options.*row.OptionDuration;
       return length ? DurationText(*length) : std::string();
+    }
+    case SettingKind::Frame: {
+      const std::optional<int>& frame = options.*row.OptionFrame;
+      return frame ? std::to_string(*frame) : std::string();
     }
     default: return options.*row.OptionText;
   }

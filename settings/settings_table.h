@@ -10,7 +10,7 @@ namespace vantelor {
 
 // The stored texts and check boxes, one per registry value of the settings key.
 enum class SettingText { FilmDir, Comment, Object, Telescop, Instrume, Observer, Prefixe1, Prefixe2, Longueur2, Pose,
-                         Intervalle };
+                         Intervalle, ImageDe, ImageA, ImagePas };
 enum class SettingBox { FormatPIC, FormatFITS, FormatFITS8, FormatFITS16, Suffixe2, DateObs, NomFixe, HeurePrecise,
                         FormatSER, SommeControle };
 
@@ -18,6 +18,7 @@ enum class SettingKind {
   Text,      // REG_SZ, an edit box's text, untrimmed
   Width,     // REG_SZ, the fixed width as typed; the run takes it as an integer
   Duration,  // REG_SZ, a length of time as typed; the run takes it as exact seconds
+  Frame,     // REG_SZ, a frame number or step as typed (from 1); empty for the film's own
   Box,       // REG_DWORD 0 or 1, a check box; a change of state runs its click rule
   Depth,     // REG_DWORD 0 or 1, one of the two FITS depth buttons
   Folder,    // REG_SZ, the folder selected in the output folder tree
@@ -38,6 +39,7 @@ struct SettingRow {
   std::string ConversionOptions::*OptionText = nullptr;
   bool ConversionOptions::*OptionFlag = nullptr;
   std::optional<RationalSeconds> ConversionOptions::*OptionDuration = nullptr;
+  std::optional<int> ConversionOptions::*OptionFrame = nullptr;
   int Depth = 0;  // for the depth buttons: the FITS depth the button stands for
   // The batch command's option for this value alone ("--object"; a flag also gets "--no-..."), and
   // its help; null where the option is made of several values (the width, the FITS depth, the time).
@@ -55,7 +57,8 @@ const SettingRow& SettingRowOf(SettingBox which);
 
 // The value of a text row as the run takes it, put into `options`: the text itself, the width by the
 // rule of StrToInt (ConvertError "'%s' is not a valid integer value"), a duration by its one grammar
-// (an empty text is none). A text that does not read raises its error and leaves `options` as it was.
+// (an empty text is none), a frame number by StrToInt and at least 1 (else the range error; an empty
+// text is none). A text that does not read raises its error and leaves `options` as it was.
 void ReadSettingText(const SettingRow& row, const std::string& text, ConversionOptions& options);
 // The text that reads back as the row's field of `options`.
 std::string SettingTextOf(const SettingRow& row, const ConversionOptions& options);

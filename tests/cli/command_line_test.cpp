@@ -134,6 +134,32 @@ TEST_F(CommandLineTest, DurationsAndWidthsAreCheckedBeforeTheRun) {
   EXPECT_FALSE(config_.StoreExists());
 }
 
+TEST_F(CommandLineTest, FrameRangesAreStoredAndBadOnesAreUsageErrors) {
+  const StoredFlagCase cases[] = {
+      {"", {"\"ImageDe\"=\"\"", "\"ImageA\"=\"\"", "\"ImagePas\"=\"\""}},
+      {"--frames 3-40", {"\"ImageDe\"=\"3\"", "\"ImageA\"=\"40\""}},
+      {"--frames 7-", {"\"ImageDe\"=\"7\"", "\"ImageA\"=\"\""}},
+      {"--frames -12 --every 3", {"\"ImageDe\"=\"\"", "\"ImageA\"=\"12\"", "\"ImagePas\"=\"3\""}},
+      {"--frames 5", {"\"ImageDe\"=\"5\"", "\"ImageA\"=\"5\""}},
+  };
+  for (const StoredFlagCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    config_.ClearStore();
+    const CommandResult r = Convert(std::string("--dry-run -q --save-settings ") + c.Args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    for (const char* line : c.Lines) EXPECT_THAT(Store(), HasSubstr(std::string(line) + "\n"));
+  }
+  config_.ClearStore();
+  for (const char* args : {"--frames 0-3", "--frames 5-2", "--frames -", "--frames a-b", "--frames 1-2-3",
+                           "--frames ''", "--every 0", "--every x", "--frames 1.5-3"}) {
+    SCOPED_TRACE(args);
+    const CommandResult r = Convert(std::string("--dry-run -q --save-settings ") + args);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_THAT(r.Err, HasSubstr("vantelor-convert: "));
+  }
+  EXPECT_FALSE(config_.StoreExists());
+}
+
 // A stored value is judged alone, by the flags' rules: one that cannot be read or does not read keeps
 // its default with a warning, and every other value, the output folder too, is taken.
 TEST_F(CommandLineTest, ABadStoredValueFallsBackAloneWithAWarning) {

@@ -213,6 +213,7 @@ struct DamagedCase {
   const char* Name;
   std::function<std::vector<std::uint8_t>()> Bytes;
   const char* Reason;
+  bool StrictOnly = false;  // salvaged without --strict
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.Name; }
@@ -232,8 +233,15 @@ std::vector<DamagedCase> DamagedCases() {
          return bytes;
        },
        "en-tête incomplet"},
-      {"CountBeyondTheFile", [] { return Patched(38, 1000); }, "1000 images annoncées"},
-      {"CountOfAGiantFilm", [] { return Patched(38, 0x7fffffff); }, "images annoncées"},
+      {"CountBeyondTheFile", [] { return Patched(38, 1000); }, "1000 images annoncées", true},
+      {"CountOfAGiantFilm", [] { return Patched(38, 0x7fffffff); }, "images annoncées", true},
+      {"NoWholeFrame",
+       [] {
+         std::vector<std::uint8_t> bytes = testing::EncodeSer(Mono16(2, 2, 1, false));
+         bytes.pop_back();
+         return bytes;
+       },
+       "le fichier n'en contient aucune entière"},
       {"DepthZero", [] { return Patched(34, 0); }, "profondeur de 0 bits"},
       {"DepthSeventeen", [] { return Patched(34, 17); }, "profondeur de 17 bits"},
       {"WidthZero", [] { return Patched(26, 0); }, "taille d'image 0 x 2"},
@@ -247,7 +255,9 @@ class SerFilmDamagedTest : public SerFilmConvertTest, public ::testing::WithPara
 TEST_P(SerFilmDamagedTest, IsRefusedWithItsReasonBeforeAnyOutput) {
   const std::string film = film_ / "saturn.ser";
   testing::WriteFileBytes(film, GetParam().Bytes());
-  const ChildResult r = Convert(film, {"--fits", "16", "--pic"});
+  std::vector<std::string> args{"--fits", "16", "--pic"};
+  if (GetParam().StrictOnly) args.push_back("--strict");
+  const ChildResult r = Convert(film, args);
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_TRUE(r.Err.starts_with("vantelor-convert: " + film + ": Fichier SER non valide : ")) << r.Err;
   EXPECT_NE(r.Err.find(GetParam().Reason), std::string::npos) << r.Err;
@@ -256,6 +266,74 @@ TEST_P(SerFilmDamagedTest, IsRefusedWithItsReasonBeforeAnyOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SerFilmDamagedTest, ::testing::ValuesIn(DamagedCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A film cut short or with its count lost converts the whole frames it holds, into exactly the files
+// the intact film gives for them, with a warning that says how many and why.
+TEST_F(SerFilmConvertTest, ADamagedFilmGivesTheFilesOfTheIntactFramesWithAWarning) {
+  const SerSpec spec = Mono16(4, 3, 6, true);  // frames of 24 bytes, then 48 bytes of stamps
+  const std::vector<std::uint8_t> intact = testing::EncodeSer(spec);
+  const std::vector<std::string> args{"-q", "--pic", "--fits", "16", "--obs-time", "2023-01-20T13:23:00",
+                                      "--interval", "1"};
+  testing::TempDir whole;
+  const std::string wholeFilm = WriteFilm(spec);
+  const ChildResult reference = testing::RunChild(
+      [&] { std::vector<std::string> a{VANTELOR_CONVERT, wholeFilm, "-o", whole.Str()}; a.insert(a.end(), args.begin(), args.end()); return a; }());
+  ASSERT_EQ(reference.ExitCode, 0) << reference.Err;
+  ASSERT_EQ(reference.Err, "");
+
+  struct Cut {
+    std::size_t DataBytes;
+    std::int32_t Count;  // the header's FrameCount
+    int Frames;
+  };
+  const Cut cuts[] = {{24, 6, 1}, {30, 6, 1}, {47, 6, 1}, {48, 6, 2}, {49, 6, 2}, {60, 6, 2},
+                      {72, 6, 3}, {95, 6, 3}, {100, 6, 4}, {143, 6, 5}, {intact.size() - 178, 0, 6}};
+  for (const Cut& cut : cuts) {
+    std::vector<std::uint8_t> bytes(intact.begin(), intact.begin() + static_cast<std::ptrdiff_t>(178 + cut.DataBytes));
+    testing::PatchLe32(bytes, 38, static_cast<std::uint32_t>(cut.Count));
+    const std::string film = film_ / "saturn.ser";
+    testing::WriteFileBytes(film, bytes);
+    testing::TempDir out;
+    std::vector<std::string> argv{VANTELOR_CONVERT, film, "-o", out.Str()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ChildResult r = testing::RunChild(argv);
+    const std::string what = std::to_string(cut.DataBytes) + " bytes, count " + std::to_string(cut.Count);
+    ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Err;
+    EXPECT_EQ(r.Err, "vantelor-convert: attention : saturn.ser : l'en-tête annonce " + std::to_string(cut.Count) +
+                         " images ; le fichier en contient " + std::to_string(cut.Frames) + "\n")
+        << what;
+    std::vector<std::string> expected;
+    for (int k = 1; k <= cut.Frames; ++k) {
+      // Appended, not added: GCC 12 sees a false overlap in "i" + std::to_string(k).
+      for (const char* extension : {".fit", ".pic"}) {
+        std::string name = "i";
+        name.append(std::to_string(k)).append(extension);
+        expected.push_back(name);
+      }
+    }
+    ASSERT_EQ(testing::NamesIn(out.Path()), expected) << what;
+    for (const std::string& name : expected) {
+      std::vector<std::uint8_t> a = testing::ReadFileBytes(whole / name);
+      std::vector<std::uint8_t> b = testing::ReadFileBytes(out / name);
+      if (name.ends_with(".fit")) {
+        // DATE and the conversion stamp come from the clock; the data and the other cards may not differ.
+        a.erase(a.begin() + 16 * 80, a.begin() + 19 * 80);
+        b.erase(b.begin() + 16 * 80, b.begin() + 19 * 80);
+      }
+      EXPECT_EQ(a, b) << what << ": " << name;
+    }
+    EXPECT_EQ(testing::ReadFileBytes(film), bytes) << what << ": the film was written";
+    // --strict refuses it as before.
+    testing::TempDir strictOut;
+    argv[3] = strictOut.Str();
+    argv.push_back("--strict");
+    const ChildResult strict = testing::RunChild(argv);
+    EXPECT_EQ(strict.ExitCode, 1) << what;
+    EXPECT_TRUE(strict.Err.starts_with("vantelor-convert: " + film + ": Fichier SER non valide : "))
+        << what << ": " << strict.Err;
+    EXPECT_EQ(testing::NamesIn(strictOut.Path()), std::vector<std::string>{}) << what;
+  }
+}
 
 // Each error names the file it is about: the film, or the SER file being written.
 TEST_F(SerFilmConvertTest, ErrorsNameTheirFile) {

@@ -96,7 +96,8 @@ TEST(RegistryWin32Test, SaveSettingsWritesEveryValueInItsRegistryType) {
     const std::optional<RawValue> value = ReadRaw(scratch, WidenUtf8(row.Name).c_str());
     ASSERT_TRUE(value.has_value());
     const bool text = row.Kind == SettingKind::Text || row.Kind == SettingKind::Width ||
-                      row.Kind == SettingKind::Duration || row.Kind == SettingKind::Folder;
+                      row.Kind == SettingKind::Duration || row.Kind == SettingKind::Frame ||
+                      row.Kind == SettingKind::Folder;
     EXPECT_EQ(value->Type, text ? static_cast<DWORD>(REG_SZ) : static_cast<DWORD>(REG_DWORD));
   }
   EXPECT_EQ(ReadRaw(scratch, L"HeurePrecise"), (RawValue{REG_DWORD, {1, 0, 0, 0}}));

@@ -224,6 +224,101 @@ TEST_F(SerFileTest, RefusesDamagedFiles) {
   }
 }
 
+// A damaged file salvaged gives exactly the frames of the intact file before the damage, and says so.
+struct SalvageCase {
+  const char* Name;
+  std::size_t Size;         // bytes kept of the intact file
+  std::int32_t Count;       // the header's FrameCount, -1 for the intact one
+  std::int32_t Frames;      // frames read
+  bool Stamps;              // whether the trailer is read
+  const char* Note;
+};
+
+TEST_F(SerFileTest, SalvagesTheWholeFramesOfADamagedFile) {
+  // Five 3 x 2 frames of 6 bytes and a trailer of 40 bytes, longer than a frame: a lost count cannot
+  // take the trailer for frames.
+  SerSpec spec = Spec(0, 8, 3, 2, {});
+  for (int k = 0; k < 5; ++k) {
+    spec.Frames.emplace_back(6, static_cast<std::uint16_t>(10 * k + 1));
+    spec.Trailer.push_back(kSerFileT0 + k * 1'000'000);
+  }
+  const Bytes intact = EncodeSer(spec);
+  ASSERT_EQ(intact.size(), 178u + 30 + 40);
+  const std::vector<SalvageCase> cases = {
+      {"cut in frame 1", 178 + 5, -1, 0, false, nullptr},
+      {"cut after frame 1", 178 + 6, -1, 1, false, "l'en-tête annonce 5 images ; le fichier en contient 1"},
+      {"cut in frame 2", 178 + 7, -1, 1, false, "l'en-tête annonce 5 images ; le fichier en contient 1"},
+      {"cut at the end of frame 2", 178 + 11, -1, 1, false, "l'en-tête annonce 5 images ; le fichier en contient 1"},
+      {"cut after frame 2", 178 + 12, -1, 2, false, "l'en-tête annonce 5 images ; le fichier en contient 2"},
+      {"cut in frame 3", 178 + 15, -1, 2, false, "l'en-tête annonce 5 images ; le fichier en contient 2"},
+      {"cut after frame 4", 178 + 24, -1, 4, false, "l'en-tête annonce 5 images ; le fichier en contient 4"},
+      {"cut in frame 5", 178 + 29, -1, 4, false, "l'en-tête annonce 5 images ; le fichier en contient 4"},
+      {"cut one byte into the trailer", 178 + 31, -1, 5, false,
+       "l'en-tête annonce 5 images ; le fichier les contient, suivies de 1 octets qui ne sont pas leurs horodatages"},
+      {"cut in the last stamp", 178 + 69, -1, 5, false,
+       "l'en-tête annonce 5 images ; le fichier les contient, suivies de 39 octets qui ne sont pas leurs horodatages"},
+      {"cut before the last stamp", 178 + 62, -1, 5, false,
+       "l'en-tête annonce 5 images ; le fichier les contient, suivies de 32 octets qui ne sont pas leurs horodatages"},
+      // A lost count: the frames and their trailer, found by the size they fill exactly.
+      {"count 0", intact.size(), 0, 5, true, "l'en-tête annonce 0 images ; le fichier en contient 5"},
+      {"count -7", intact.size(), -7, 5, true, "l'en-tête annonce -7 images ; le fichier en contient 5"},
+      {"count 0, cut in frame 4", 178 + 20, 0, 3, false, "l'en-tête annonce 0 images ; le fichier en contient 3"},
+      {"count too large", 178 + 24, 6, 4, false, "l'en-tête annonce 6 images ; le fichier en contient 4"},
+      {"count far too large", intact.size(), 2147483647, 5, true,
+       "l'en-tête annonce 2147483647 images ; le fichier en contient 5"},
+      // Whole files need no salvage.
+      {"intact", intact.size(), -1, 5, true, ""},
+      {"trailer lost whole", 178 + 30, -1, 5, false, ""},
+  };
+  for (const SalvageCase& c : cases) {
+    Bytes bytes(intact.begin(), intact.begin() + static_cast<std::ptrdiff_t>(c.Size));
+    if (c.Count != -1) PatchI32(bytes, 38, c.Count);
+    const std::string path = Write(bytes, "cut.ser");
+    if (c.Note == nullptr) {
+      try {
+        SerFile file(path, SerDamage::Salvage);
+        ADD_FAILURE() << c.Name << ": opened";
+      } catch (const SerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Fichier SER non valide : l'en-tête annonce 5 images ; le fichier n'en contient aucune entière")
+            << c.Name;
+      }
+      continue;
+    }
+    const SerFile file(path, SerDamage::Salvage);
+    EXPECT_EQ(file.SalvageNote(), c.Note) << c.Name;
+    ASSERT_EQ(file.FrameCount(), c.Frames) << c.Name;
+    EXPECT_EQ(file.HasTrailer(), c.Stamps) << c.Name;
+    for (std::int32_t k = 0; k < c.Frames; ++k) {
+      EXPECT_EQ(FrameSamples(file, k), spec.Frames[static_cast<std::size_t>(k)]) << c.Name << " frame " << k;
+      EXPECT_EQ(file.FrameStamp(k), c.Stamps ? std::optional<SerTicks>(spec.Trailer[static_cast<std::size_t>(k)])
+                                             : std::nullopt)
+          << c.Name << " frame " << k;
+    }
+    SerFrame past;
+    EXPECT_THROW(file.ReadFrame(c.Frames, past), RangeError) << c.Name;
+    // The file is read, never repaired.
+    EXPECT_EQ(testing::ReadFileBytes(path), bytes) << c.Name;
+  }
+}
+
+// With a lost count, bytes after the frames are a trailer only when they fill it exactly and, where
+// they could be frames too, hold times; else they are frames.
+TEST_F(SerFileTest, ALostCountTakesATrailerOnlyWhenItIsOne) {
+  SerSpec spec = Spec(0, 8, 1, 1, {{1}, {2}, {3}, {4}});
+  spec.FrameCount = 0;
+  // 4 frames of 1 byte and 32 bytes after them: 36 frames, or 4 frames and their stamps.
+  spec.Trailer = {kSerFileT0, kSerFileT0 + 1, kSerFileT0 + 2, kSerFileT0 + 3};
+  const SerFile stamped(Write(EncodeSer(spec), "stamped.ser"), SerDamage::Salvage);
+  EXPECT_EQ(stamped.FrameCount(), 4);
+  EXPECT_EQ(stamped.FrameStamp(3), kSerFileT0 + 3);
+  spec.Trailer = {0, 0, 0, 0};
+  const SerFile zeros(Write(EncodeSer(spec), "zeros.ser"), SerDamage::Salvage);
+  EXPECT_EQ(zeros.FrameCount(), 36);
+  EXPECT_FALSE(zeros.HasTrailer());
+  EXPECT_EQ(zeros.SalvageNote(), "l'en-tête annonce 0 images ; le fichier en contient 36");
+}
+
 TEST_F(SerFileTest, AFileThatCannotBeReadIsNamed) {
   const std::string missing = dir_ / "missing.ser";
   for (const std::string& path : {missing, dir_.Str()}) {
@@ -387,6 +482,13 @@ TEST(SerFuzzRegressionTest, KeptInputsReadOrAreRefused) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     auto readWhole = [&] {
+      // Salvaged, a file that opens reads whole as well.
+      const SerFile salvaged(entry.path().string(), SerDamage::Salvage);
+      SerFrame salvagedFrame;
+      for (std::int32_t k = 0; k < salvaged.FrameCount(); ++k) {
+        salvaged.ReadFrame(k, salvagedFrame);
+        (void)salvaged.FrameStamp(k);
+      }
       const SerFile file(entry.path().string());
       SerFrame frame;
       for (std::int32_t k = 0; k < file.FrameCount(); ++k) {

@@ -72,7 +72,9 @@ std::vector<std::string> Snapshot(const testing::TextControls& s) {
           "HeurePrecise=" + std::to_string(s.HeurePrecise),
           "Pose=" + s.Pose,              "Intervalle=" + s.Intervalle,
           "FormatSER=" + std::to_string(s.FormatSER),
-          "SommeControle=" + std::to_string(s.SommeControle)};
+          "SommeControle=" + std::to_string(s.SommeControle),
+          "ImageDe=" + s.ImageDe,        "ImageA=" + s.ImageA,
+          "ImagePas=" + s.ImagePas};
 }
 
 std::string HexList(std::string_view text) {
@@ -101,7 +103,7 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
                              "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
-                             "FormatSER=0", "SommeControle=0"}));
+                             "FormatSER=0", "SommeControle=0", "ImageDe=", "ImageA=", "ImagePas="}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -137,6 +139,9 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.Intervalle = "1/30";
   changed.FormatSER = true;
   changed.SommeControle = true;
+  changed.ImageDe = "3";
+  changed.ImageA = "40";
+  changed.ImagePas = "2";
 
   testing::TextControls onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
@@ -157,7 +162,7 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
                                            "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
                                            "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
                                            "HeurePrecise", "Pose", "Intervalle", "FormatSER",
-                                           "SommeControle"};
+                                           "SommeControle", "ImageDe", "ImageA", "ImagePas"};
   if (testing::kOnWindows) {
     // The Windows registry lists a key's values in an order of its own.
     EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));

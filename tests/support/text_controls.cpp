@@ -19,6 +19,9 @@ std::string& TextControls::TextField(SettingText which) {
     case SettingText::Longueur2: return Longueur2;
     case SettingText::Pose: return Pose;
     case SettingText::Intervalle: return Intervalle;
+    case SettingText::ImageDe: return ImageDe;
+    case SettingText::ImageA: return ImageA;
+    case SettingText::ImagePas: return ImagePas;
   }
   return FilmDir;
 }

@@ -32,6 +32,9 @@ class TextControls : public SettingsControls {
   std::string Longueur2;
   std::string Pose;
   std::string Intervalle;
+  std::string ImageDe;
+  std::string ImageA;
+  std::string ImagePas;
   std::string PicDir;
   bool FormatPIC = false;
   bool FormatFITS = false;

@@ -222,7 +222,7 @@ class MainWindowTest : public QObject {
 
     QCOMPARE(form.objectName(), QString("Form1"));
     QCOMPARE(form.windowTitle(), QString("Conversion QuickCam version 1.3"));
-    QCOMPARE(form.size(), QSize(639, 480));
+    QCOMPARE(form.size(), QSize(639, 504));
 
     struct Expect {
       const char* Name;
@@ -382,22 +382,22 @@ class MainWindowTest : public QObject {
     WriteFrames(film, {"img1.bmp"}, 176, 144);
     TestForm form(NoStore(film.toStdString()));
     form.show();
-    QCOMPARE(form.minimumSize(), QSize(639, 480));
+    QCOMPARE(form.minimumSize(), QSize(639, 504));
     form.resize(500, 300);  // no smaller than the design, which shows every control
-    QCOMPARE(form.size(), QSize(639, 480));
+    QCOMPARE(form.size(), QSize(639, 504));
     const QRect band = form.CheckBox6->geometry();
     form.resize(900, 700);
     QCOMPARE(form.size(), QSize(900, 700));
     QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));  // the rest keep their places
     QCOMPARE(form.Edit2->geometry(), QRect(304, 166, 321, 21));
-    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 220));
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 196));
     // The frame's proportions (293 x 240 at the design's size) in the larger room.
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 532, 436));
-    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 220));  // the band stays at the bottom
+    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 196));  // the band stays at the bottom
     for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (!w->isWindow()) QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
-    form.resize(639, 480);
+    form.resize(639, 504);
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201));
   }
@@ -833,7 +833,7 @@ class MainWindowTest : public QObject {
     });
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, browse->rect().center(), browse->mapToGlobal(browse->rect().center()));
     QApplication::sendEvent(browse, &rightClick);
-    QCOMPARE(offered, QStringList({"Fichier SER...", "Fichier AVI..."}));
+    QCOMPARE(offered, QStringList({"Fichiers SER...", "Fichiers AVI..."}));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
@@ -845,6 +845,23 @@ class MainWindowTest : public QObject {
     QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
     QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
+
+    // Several SER files picked at once: the box shows the first, the run converts them all in turn.
+    const QString second = workDir_ + "/Mars2.ser";
+    testing::WriteFileBytes(second.toStdString(), testing::EncodeSer(spec));
+    form.DirectoryEdit1->ChooseFiles({film, second});
+    QCOMPARE(form.DirectoryEdit1->Text(), QDir::toNativeSeparators(film));
+    QCOMPARE(form.Options().MoreFilms, std::vector<std::string>{QDir::toNativeSeparators(second).toStdString()});
+    form.Edit3->setText("joined");
+    QVERIFY(QDir(out).removeRecursively() && QDir().mkdir(out));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Button1->click();
+    WaitForTheRun(form);
+    QVERIFY2(form.Errors.empty(), form.Errors.empty() ? "" : form.Errors.front().c_str());
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"i1.pic", "i2.pic", "i3.pic", "i4.pic"}));
+    // A film typed in the box is that film alone.
+    form.DirectoryEdit1->Edit->setText(second);
+    QVERIFY(form.Options().MoreFilms.empty());
   }
 
   void aTypedAviFileIsTheFilm() {
@@ -863,7 +880,7 @@ class MainWindowTest : public QObject {
     const auto avi = std::find_if(actions.begin(), actions.end(),
                                   [](QAction* a) { return a->objectName() == "DirectoryEdit1AviFile"; });
     QVERIFY(avi != actions.end());
-    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichier AVI..."));
+    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichiers AVI..."));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
@@ -1427,6 +1444,24 @@ class MainWindowTest : public QObject {
     QVERIFY(options.Interval == (RationalSeconds{1, 30}));
   }
 
+  void frameBoxesGiveTheRunItsFrames() {
+    TestForm form(NoStore());
+    QCOMPARE(form.Label13->text(), QString("Images : de"));
+    QCOMPARE(form.Label14->text(), QString("\u00e0"));
+    QCOMPARE(form.Label15->text(), QString("pas"));
+    // Only frame numbers can be typed.
+    QTest::keyClicks(form.Edit14, "1a2");
+    QTest::keyClicks(form.Edit15, "-40");
+    QTest::keyClicks(form.Edit16, "3.");
+    const ConversionOptions options = form.Options();
+    QCOMPARE(options.FirstFrame, std::optional<int>(12));
+    QCOMPARE(options.LastFrame, std::optional<int>(40));
+    QCOMPARE(options.FrameStep, std::optional<int>(3));
+    // Empty boxes are the whole film.
+    const ConversionOptions defaults = TestForm(NoStore()).Options();
+    QVERIFY(!defaults.FirstFrame && !defaults.LastFrame && !defaults.FrameStep);
+  }
+
   void newControlsSitInTheFreeBand() {
     TestForm form(NoStore());
     const QRect tree = form.DirectoryListBox1->geometry();
@@ -1437,7 +1472,9 @@ class MainWindowTest : public QObject {
       others << w;
     }
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
-                                                          form.Edit13, form.CheckBox7, form.CheckBox8}) {
+                                                          form.Edit13, form.CheckBox7, form.CheckBox8, form.Label13,
+                                                          form.Edit14, form.Label14, form.Edit15, form.Label15,
+                                                          form.Edit16}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {

@@ -28,7 +28,8 @@ constexpr Named kControls[] = {
     {Control::Image1, "Image1"},             {Control::DirectoryListBox1, "DirectoryListBox1"},
     {Control::CheckBox6, "CheckBox6"},       {Control::Edit12, "Edit12"},
     {Control::Edit13, "Edit13"},             {Control::CheckBox7, "CheckBox7"},
-    {Control::CheckBox8, "CheckBox8"},
+    {Control::CheckBox8, "CheckBox8"},       {Control::Edit14, "Edit14"},
+    {Control::Edit15, "Edit15"},             {Control::Edit16, "Edit16"},
 };
 
 constexpr auto kAll = [] {
@@ -37,14 +38,15 @@ constexpr auto kAll = [] {
   return all;
 }();
 
-// The design's order, then the band below the tree and the preview from left to right.
+// The design's order, then the band below the tree and the preview, row by row from left to right.
 constexpr Control kTabOrder[] = {
     Control::Button1,   Control::Button3,   Control::Button2,      Control::CheckBox1,       Control::CheckBox2,
     Control::RadioButton1, Control::RadioButton2, Control::RadioGroup1, Control::Edit4,      Control::Edit5,
     Control::Edit6,     Control::Edit7,     Control::Edit3,        Control::DirectoryEdit1,  Control::Edit9,
     Control::Edit8,     Control::CheckBox4, Control::Edit11,       Control::CheckBox3,       Control::DateTimePicker1,
     Control::DateTimePicker2, Control::CheckBox5, Control::DirectoryListBox1, Control::CheckBox6, Control::Edit12,
-    Control::Edit13,    Control::CheckBox7, Control::CheckBox8,
+    Control::Edit13,    Control::CheckBox7, Control::CheckBox8, Control::Edit14, Control::Edit15,
+    Control::Edit16,
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ enum class Control {
   CheckBox5, DateTimePicker1, DateTimePicker2,
   SpeedButton1, Image1, DirectoryListBox1,
   CheckBox6, Edit12, Edit13, CheckBox7, CheckBox8,
+  Edit14, Edit15, Edit16,
 };
 
 // "Edit4" for Control::Edit4: the widget's object name, and the name the settings table gives.

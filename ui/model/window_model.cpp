@@ -144,6 +144,7 @@ ConversionOptions WindowModel::Options() const {
   OptionsFromControls(*settings_, options);
   options.ManualDate = view_.PickedDate();
   options.ManualTime = EncodeDateTime(WholeSeconds(DecodeDateTime(view_.PickedTime())));
+  options.MoreFilms = view_.MoreFilms();
   return options;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/run_host.h"
 #include "platform/date_time.h"
@@ -39,6 +40,9 @@ class WindowView {
   virtual DateTime PickedDate() const = 0;
   virtual DateTime PickedTime() const = 0;
   virtual void SetPickers(const CivilTime& date, const CivilTime& time) = 0;
+  // The films picked after the one in the film box (the SER and AVI pickers take several files), in
+  // their order; none once the box holds another text.
+  virtual std::vector<std::string> MoreFilms() const = 0;
 
   // --- The output folder tree ---
   // The chosen folder ("" when none is); a chosen folder deleted since stays the chosen one.

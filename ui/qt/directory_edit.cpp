@@ -17,10 +17,10 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   Button->setFocusPolicy(Qt::NoFocus);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
-  auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);
+  auto* serFile = new QAction(QString::fromUtf8("Fichiers SER..."), Button);
   serFile->setObjectName("DirectoryEdit1SerFile");
   connect(serFile, &QAction::triggered, this, &DirectoryEdit::BrowseSerFile);
-  auto* aviFile = new QAction(QString::fromUtf8("Fichier AVI..."), Button);
+  auto* aviFile = new QAction(QString::fromUtf8("Fichiers AVI..."), Button);
   aviFile->setObjectName("DirectoryEdit1AviFile");
   connect(aviFile, &QAction::triggered, this, &DirectoryEdit::BrowseAviFile);
   auto* menu = new QMenu(Button);
@@ -49,16 +49,30 @@ void DirectoryEdit::Browse() {
   if (!folder.isEmpty()) SetText(QDir::toNativeSeparators(folder));
 }
 
-void DirectoryEdit::BrowseSerFile() {
-  const QString file =
-      QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films SER (*.ser *.SER)"));
-  if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
+// The film files to convert one after the other; the second filter lets SER and AVI films be mixed.
+void DirectoryEdit::BrowseFilmFiles(const QString& filter) {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, QString(), Edit->text(), filter + ";;" + QString::fromUtf8("Films SER et AVI (*.ser *.SER *.avi *.AVI)"));
+  if (!files.isEmpty()) ChooseFiles(files);
 }
 
-void DirectoryEdit::BrowseAviFile() {
-  const QString file =
-      QFileDialog::getOpenFileName(this, QString(), Edit->text(), QString::fromUtf8("Films AVI (*.avi *.AVI)"));
-  if (!file.isEmpty()) SetText(QDir::toNativeSeparators(file));
+void DirectoryEdit::BrowseSerFile() { BrowseFilmFiles(QString::fromUtf8("Films SER (*.ser *.SER)")); }
+
+void DirectoryEdit::BrowseAviFile() { BrowseFilmFiles(QString::fromUtf8("Films AVI (*.avi *.AVI)")); }
+
+void DirectoryEdit::ChooseFiles(const QStringList& files) {
+  firstPicked_ = QDir::toNativeSeparators(files.front());
+  morePicked_.clear();
+  for (qsizetype i = 1; i < files.size(); ++i) morePicked_ << QDir::toNativeSeparators(files[i]);
+  SetText(firstPicked_);
+  Edit->setToolTip(morePicked_.isEmpty() ? QString() : QString::fromUtf8("Puis : ") + morePicked_.join(", "));
+}
+
+std::vector<std::string> DirectoryEdit::MoreFilms() const {
+  std::vector<std::string> films;
+  if (Edit->text() != firstPicked_) return films;
+  for (const QString& file : morePicked_) films.push_back(file.toStdString());
+  return films;
 }
 
 }  // namespace vantelor

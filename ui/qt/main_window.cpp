@@ -35,7 +35,8 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
-constexpr QSize kWindowSize{639, 480};
+// The design's 480 rows and one more row of the free band, for the frames converted.
+constexpr QSize kWindowSize{639, 504};
 constexpr QRect kTreePlace{8, 248, 273, 201};
 constexpr QRect kPreviewPlace{304, 208, 320, 240};
 // Seconds as typed: digits with "," or "." before the fraction.
@@ -204,6 +205,18 @@ void TForm1::CreateControls() {
   PaintBox(Edit13, false);
   CheckBox7 = Place(new QCheckBox("format SER", this), "CheckBox7", 392, 456, 81, 17);
   CheckBox8 = Place(new QCheckBox("sommes de contrôle", this), "CheckBox8", 480, 456, 150, 17);
+  // Frame numbers from 1; an empty box is the film's first frame, its last, a step of 1.
+  const auto frameNumberBox = [this](const char* name, int left) {
+    QLineEdit* box = Place(new QLineEdit(this), name, left, 478, 49, 21);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), box));
+    return box;
+  };
+  Label13 = MakeLabel(this, "Label13", "Images : de", 8, 480, 70, 16);
+  Edit14 = frameNumberBox("Edit14", 80);
+  Label14 = MakeLabel(this, "Label14", "à", 134, 480, 12, 16);
+  Edit15 = frameNumberBox("Edit15", 148);
+  Label15 = MakeLabel(this, "Label15", "pas", 204, 480, 24, 16);
+  Edit16 = frameNumberBox("Edit16", 230);
 
   // Each click goes to the model, after the widget's own change of state.
   for (const auto& [control, widget] : std::initializer_list<std::pair<Control, QAbstractButton*>>{
@@ -250,7 +263,10 @@ void TForm1::CreateControls() {
               {Control::Edit12, Edit12},
               {Control::Edit13, Edit13},
               {Control::CheckBox7, CheckBox7},
-              {Control::CheckBox8, CheckBox8}};
+              {Control::CheckBox8, CheckBox8},
+              {Control::Edit14, Edit14},
+              {Control::Edit15, Edit15},
+              {Control::Edit16, Edit16}};
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -260,7 +276,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::PlaceGrowingControls() {
   if (band_.empty()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7, CheckBox8}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7, CheckBox8,
+                                                      Label13, Edit14, Label14, Edit15, Label15, Edit16}) {
       band_.emplace_back(w, w->y());
     }
   }

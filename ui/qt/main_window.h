@@ -90,6 +90,12 @@ class TForm1 : public QWidget, public WindowView {
   QLineEdit* Edit13;
   QCheckBox* CheckBox7;
   QCheckBox* CheckBox8;
+  QLabel* Label13;
+  QLineEdit* Edit14;
+  QLabel* Label14;
+  QLineEdit* Edit15;
+  QLabel* Label15;
+  QLineEdit* Edit16;
 
   // What the window decides, with the values it sets at start-up.
   WindowModel& Model() { return model_; }
@@ -121,6 +127,7 @@ class TForm1 : public QWidget, public WindowView {
   DateTime PickedDate() const override;
   DateTime PickedTime() const override;
   void SetPickers(const CivilTime& date, const CivilTime& time) override;
+  std::vector<std::string> MoreFilms() const override { return DirectoryEdit1->MoreFilms(); }
   std::string SelectedFolder() const override;
   bool SelectFolder(const std::string& path) override;
 

@@ -32,6 +32,7 @@ class RecordingWindowView : public WindowView {
   DateTime PickedDate() const override { return Date; }
   DateTime PickedTime() const override { return Time; }
   void SetPickers(const CivilTime& date, const CivilTime& time) override;
+  std::vector<std::string> MoreFilms() const override { return PickedMore; }
   std::string SelectedFolder() const override { return Folder; }
   bool SelectFolder(const std::string& path) override;
 
@@ -65,6 +66,7 @@ class RecordingWindowView : public WindowView {
   std::map<Control, bool> Checks, Enabled, ReadOnly, WindowColour;
   int Colour = -1;
   DateTime Date = 0, Time = 0;
+  std::vector<std::string> PickedMore;  // the films picked after the film box's
   std::string Folder;
   std::string Status;
   std::vector<std::string> Statuses;  // each status text once complete

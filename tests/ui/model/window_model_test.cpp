@@ -217,6 +217,10 @@ TEST_F(WindowModelTest, TheRunIsGivenWhatTheControlsHold) {
   view_.SetPickers({2001, 3, 4, 0, 0, 0, 0}, {1899, 12, 30, 21, 5, 12, 0});
   view_.SetText(Control::Edit9, " img ");
   view_.SetText(Control::Edit13, "1/30");
+  view_.SetText(Control::Edit14, "3");
+  view_.SetText(Control::Edit15, "40");
+  view_.SetText(Control::Edit16, "2");
+  view_.PickedMore = {"/films/b.ser", "/films/c.avi"};
   view_.SetColourIndex(2);
   const ConversionOptions options = model_.Options();
   EXPECT_TRUE(options.ManualObsTime);
@@ -225,6 +229,10 @@ TEST_F(WindowModelTest, TheRunIsGivenWhatTheControlsHold) {
   EXPECT_EQ(options.InputPrefix, " img ");
   EXPECT_TRUE(options.Interval == (RationalSeconds{1, 30}));
   EXPECT_EQ(options.ColourMode, 2);
+  EXPECT_EQ(options.FirstFrame, 3);
+  EXPECT_EQ(options.LastFrame, 40);
+  EXPECT_EQ(options.FrameStep, 2);
+  EXPECT_EQ(options.MoreFilms, (std::vector<std::string>{"/films/b.ser", "/films/c.avi"}));
   EXPECT_EQ(options.FilmFolder, film_.Str());
   EXPECT_EQ(options.OutputFolder, out_.Str());
 }
