@@ -833,7 +833,7 @@ class MainWindowTest : public QObject {
     });
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, browse->rect().center(), browse->mapToGlobal(browse->rect().center()));
     QApplication::sendEvent(browse, &rightClick);
-    QCOMPARE(offered, QStringList({"Fichiers SER...", "Fichiers AVI..."}));
+    QCOMPARE(offered, QStringList({"Fichier SER...", "Fichier AVI..."}));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();
@@ -880,7 +880,7 @@ class MainWindowTest : public QObject {
     const auto avi = std::find_if(actions.begin(), actions.end(),
                                   [](QAction* a) { return a->objectName() == "DirectoryEdit1AviFile"; });
     QVERIFY(avi != actions.end());
-    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichiers AVI..."));
+    QCOMPARE((*avi)->text(), QString::fromUtf8("Fichier AVI..."));
 
     form.DirectoryEdit1->Edit->setText(film);
     form.Button3->click();

@@ -17,10 +17,10 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   Button->setFocusPolicy(Qt::NoFocus);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
-  auto* serFile = new QAction(QString::fromUtf8("Fichiers SER..."), Button);
+  auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);
   serFile->setObjectName("DirectoryEdit1SerFile");
   connect(serFile, &QAction::triggered, this, &DirectoryEdit::BrowseSerFile);
-  auto* aviFile = new QAction(QString::fromUtf8("Fichiers AVI..."), Button);
+  auto* aviFile = new QAction(QString::fromUtf8("Fichier AVI..."), Button);
   aviFile->setObjectName("DirectoryEdit1AviFile");
   connect(aviFile, &QAction::triggered, this, &DirectoryEdit::BrowseAviFile);
   auto* menu = new QMenu(Button);
