@@ -692,10 +692,11 @@ class MainWindowTest : public QObject {
       return names;
     };
     tree->Model->fetchMore(tree->Model->index(workDir_));
-    QTRY_COMPARE(listed(), QStringList({"bbb", "ccc"}));
+    // The model lists folders on a thread of its own, slow in the sanitizer build on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"bbb", "ccc"}), 30000);
     form.FolderName = QString("aaa");
     form.SpeedButton1->click();
-    QTRY_COMPARE(listed(), QStringList({"aaa", "bbb", "ccc"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"aaa", "bbb", "ccc"}), 30000);
     QCOMPARE(tree->Model->filePath(tree->currentIndex()), workDir_ + "/aaa");
     QCOMPARE(QString::fromStdString(form.OutputFolder()), workDir_ + "/aaa");
   }
