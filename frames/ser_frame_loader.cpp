@@ -13,7 +13,8 @@ namespace vantelor {
 
 std::string SerFormatLabel(const FrameState& frame) {
   const SerFrame& ser = frame.Ser;
-  if (!ser.IsWide()) return FormatLabel(frame.CurrentFrame.Format());
+  // An 8-bit colour film shows the label of its 24-bit picture, as a BMP of the same pixels would.
+  if (!ser.IsWide() && ser.Planes() == 3) return FormatLabel(frame.CurrentFrame.Format());
   const std::string_view pattern = SerBayerPattern(ser.Colour());
   const std::string kind = !pattern.empty() ? std::string(pattern) : ser.Planes() == 3 ? "RGB" : "mono";
   return std::to_string(ser.Depth()) + " bits " + kind;
