@@ -46,7 +46,7 @@ if(WIN32)
   set(VANTELOR_WINDOWS_ICON ${CMAKE_BINARY_DIR}/windows/vantelor.ico)
   set(iconPictures)
   foreach(size 16 24 32 48 256)
-    list(APPEND iconPictures ${CMAKE_SOURCE_DIR}/ui/window/icons/${size}x${size}/vantelor.png)
+    list(APPEND iconPictures ${CMAKE_SOURCE_DIR}/ui/qt/icons/${size}x${size}/vantelor.png)
   endforeach()
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/windows)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_ico.py ${VANTELOR_WINDOWS_ICON} ${iconPictures}
