@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mnemonics.h"
+#include "ui/qt/qt_translations.h"
 
 using namespace vantelor;
 
@@ -1495,6 +1497,52 @@ class MainWindowTest : public QObject {
     QCOMPARE(text, QString("Remplacer le fichier /data/out/i1.pic"));
     QVERIFY(warningIcon);
     QCOMPARE(buttons, QStringList({"&Yes", "&No", "&All"}));
+  }
+
+  // This machine's language may not be French: the test sets it for Qt, as LANG=fr_FR.UTF-8 does.
+  void qtsOwnDialogsAndMenusAreFrenchInAFrenchWindow() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const std::unique_ptr<QTranslator> translations = InstallQtTranslations(QLocale());
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(translations != nullptr);
+    QVERIFY(InstallQtTranslations(QLocale(QLocale::English)) == nullptr);
+    const QStringList english = {"Find Directory", "Look in", "Choose", "Cancel", "Open", "File name",
+                                 "Files of type", "Directory", "Back", "Forward", "Parent Directory",
+                                 "Create New Folder", "List View", "Detail View", "Undo", "Redo", "Cut",
+                                 "Copy", "Paste", "Delete", "Select All", "&OK"};
+    const auto englishIn = [&english](QWidget* w) {
+      QStringList texts = {w->windowTitle()};
+      for (QLabel* label : w->findChildren<QLabel*>()) texts << label->text();
+      for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) texts << button->text() << button->toolTip();
+      for (QAction* action : w->findChildren<QAction*>()) texts << action->text();
+      for (QAction* action : w->actions()) texts << action->text();
+      QStringList found;
+      for (QString text : texts) {
+        text = WithoutMnemonic(text.section('\t', 0, 0)).remove(':').trimmed();
+        if (english.contains(text)) found << text;
+      }
+      return found;
+    };
+    TestForm form(NoStore());
+    QAction* serFile = form.DirectoryEdit1->Button->menu()->actions().value(0);
+    QVERIFY(serFile != nullptr);
+    for (const auto& open : std::initializer_list<std::function<void()>>{
+             [&form] { form.DirectoryEdit1->Button->click(); }, [serFile] { serFile->trigger(); }}) {
+      QStringList found;
+      bool opened = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) return;
+        opened = true;
+        found = englishIn(dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+      });
+      open();
+      QVERIFY(opened);
+      QVERIFY2(found.isEmpty(), qPrintable(found.join(", ")));
+    }
+    const std::unique_ptr<QMenu> menu(form.Edit9->createStandardContextMenu());
+    QVERIFY2(englishIn(menu.get()).isEmpty(), qPrintable(englishIn(menu.get()).join(", ")));
   }
 
   void everyCaptionAndBoxLabelHasAnAltLetter() {
