@@ -61,6 +61,18 @@ CLI::Validator JobsCount() {
       "1..1024");
 }
 
+// A whole number of MiB that the frames of a run may hold, from 1 to 2^40.
+CLI::Validator MemoryMebibytes() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.size() <= 13 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoll(text) >= 1 && std::stoll(text) <= (1LL << 40)) return {};
+        return "nombre entier de Mio de 1 à 1099511627776 attendu : " + text;
+      },
+      "MIO");
+}
+
 // A value the run reads as it is typed raises its own message; on the command line it is a usage error.
 template <typename Read>
 void ReadFlag(const char* flag, Read read) {
@@ -166,6 +178,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_option("-j,--jobs", line.Jobs, "Images converties à la fois")
       ->check(JobsCount())
       ->capture_default_str();
+  line.MemoryMiB = PhysicalMemoryBytes() / 4 >> 20;
+  app.add_option("--memory", line.MemoryMiB, "Mémoire que les images en cours peuvent prendre, en Mio")
+      ->check(MemoryMebibytes())
+      ->capture_default_str();
   app.add_flag("--fits-sequence", o.FitsSequenceOutput,
                "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
                "et mean)");
@@ -214,6 +230,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
     if (fileTime) o.ManualObsTime = false;
     if (fpsOption->count() > 0) ReadFlag("--fps", [&] { o.Interval = IntervalOfRateText(fps); });
     line.OutputGiven = app.get_option("--output")->count() > 0;
+    line.JobsGiven = app.get_option("--jobs")->count() > 0;
     line.Overwrite = overwrite == "ask"    ? OverwritePolicy::Ask
                      : overwrite == "all"  ? OverwritePolicy::All
                      : overwrite == "skip" ? OverwritePolicy::Skip

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@ struct CommandLine {
   bool MakeOutputFolder = false;  // --mkdir: a missing output folder is created
   std::vector<std::string> Notices;  // warnings for standard error, in French
   int Jobs = 1;  // frames converted at once; ParseCommandLine starts it at ProcessorsAvailable()
+  bool JobsGiven = false;
+  // The memory the frames of the run may hold, in MiB; ParseCommandLine starts it at a quarter of the
+  // physical memory (0 when the system does not say: no limit).
+  std::int64_t MemoryMiB = 0;
 };
 
 constexpr int kExitDone = 0;

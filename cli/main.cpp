@@ -132,6 +132,8 @@ int Main(int argc, char** argv) {
   FrameState frame;
   RunControl control;
   control.Jobs = line.Jobs;
+  control.MemoryBudget = line.MemoryMiB << 20;
+  control.FitJobsToFrames = !line.JobsGiven;
   control.Overwrite = line.Overwrite;
   FileWriters fileWriters;
   DryRunWriters dryRunWriters(stdout, line.Overwrite == OverwritePolicy::Skip);

@@ -14,4 +14,11 @@ int ProcessorsAvailable() {
   return count > 0 ? count : 1;
 }
 
+std::int64_t PhysicalMemoryBytes() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return 0;
+  return static_cast<std::int64_t>(status.ullTotalPhys);
+}
+
 }  // namespace vantelor

@@ -26,6 +26,7 @@ class TerminalHost : public RunHost {
   void SetProgressPosition(int position) override { bar_.Update(position); }
   void ClearPreview() override {}
   void ShowPreview(const Bitmap&, int, int) override {}
+  bool ShowsPreview() const override { return false; }
   void ShowMessage(const std::string& text) override { messages_ += text; }
   OverwriteAnswer AskOverwrite(const std::string& path) override;
   void RepaintNow() override {}

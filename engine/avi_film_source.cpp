@@ -25,15 +25,15 @@ UnixNanos AviFilmSource::RecordedTime(int k) const {
   return file_.ModifiedUnixNanoseconds() - file_.NanosecondsBeforeEnd(k);
 }
 
-void AviFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+void AviFilmSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
   frame.CurrentFramePath = path_;
-  ShowAviFrame(frame, file_, k, colourMode, view, limits_);
+  LoadAviFrame(frame, file_, k, colourMode, limits_);
+  frame.RecordedTime = RecordedTime(k);
 }
 
-void AviFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
-  LoadFrame(0, frame, colourMode, view);
+bool AviFilmSource::LoadFirstFrame(FrameState& frame, int colourMode) const {
+  LoadFrame(0, frame, colourMode);
+  return true;
 }
-
-void AviFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
 
 }  // namespace vantelor

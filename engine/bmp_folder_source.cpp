@@ -3,6 +3,7 @@
 #include "engine/film_scan.h"
 #include "engine/path_text.h"
 #include "frames/frame_loader.h"
+#include "platform/dir_search.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -22,19 +23,21 @@ bool BmpFolderSource::FirstShownIsFrameZero() const {
   return !files_.empty() && !Scanned().empty() && Scanned().front().Name == files_.front().Name;
 }
 
-void BmpFolderSource::ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
-  ShowFrameAgain(frame, view);
+void BmpFolderSource::PrepareFirstFrame(FrameState& frame, int colourMode) const {
   PrepareFrameForSamples(frame, colourMode);
 }
 
-void BmpFolderSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
-  ShowCurrentFrame(frame, colourMode, view, limits_);
+bool BmpFolderSource::LoadFirstFrame(FrameState& frame, int colourMode) const {
+  if (!FileExists(frame.CurrentFramePath)) return false;
+  LoadBmpFrame(frame, frame.CurrentFramePath, colourMode, limits_);
+  if (!Scanned().empty()) frame.RecordedTime = Scanned().front().LastWriteTime;
+  return true;
 }
 
-void BmpFolderSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+void BmpFolderSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
   frame.CurrentFramePath = folder_ + FrameName(k);
-  frame.FromSer = false;
-  ShowFrameFile(frame, colourMode, view, limits_);
+  LoadBmpFrame(frame, frame.CurrentFramePath, colourMode, limits_);
+  frame.RecordedTime = RecordedTime(k);
   PrepareFrameForSamples(frame, colourMode);
 }
 

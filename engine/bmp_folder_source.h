@@ -22,14 +22,16 @@ class BmpFolderSource : public FrameSource {
   int FrameCount() const override { return static_cast<int>(files_.size()); }
   std::string FrameName(int k) const override { return files_[static_cast<std::size_t>(k)].Name; }
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
-  void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  void LoadFrame(int k, FrameState& frame, int colourMode) const override;
   std::vector<std::string> InputFiles() const override;
   std::string FrameLabel(int k) const override { return folder_ + FrameName(k); }
   int ScannedCount() const override { return static_cast<int>(Scanned().size()); }
   std::string ScannedFirstPath() const override;
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
   bool FirstShownIsFrameZero() const override;
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  void PrepareFirstFrame(FrameState& frame, int colourMode) const override;
+
+ protected:
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override;
 
  private:
   const std::vector<FoundFile>& Scanned() const { return typedPrefixFiles_ ? *typedPrefixFiles_ : files_; }

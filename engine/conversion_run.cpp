@@ -8,6 +8,7 @@
 #include "engine/film_scan.h"
 #include "engine/frame_commit.h"
 #include "engine/frame_planning.h"
+#include "engine/frames_in_flight.h"
 #include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
@@ -20,23 +21,14 @@
 namespace vantelor {
 namespace {
 
-// What a worker's frame shows, kept until the run's thread passes it on in film order.
-class DeferredView : public FrameView {
- public:
-  void ClearPreview() override {}
-  void ShowPreview(const Bitmap&, int, int) override {}
-  void AppendStatus(const std::string& text) override { Appended += text; }
-  std::string Appended;
-};
-
 // One frame on its way from a worker to the run's thread. An error is kept where it happened, so that
 // the run raises it at the same point of the frame as a run on one thread would.
 struct FrameWork {
   std::exception_ptr PlanError;  // before the frame's status line
   FramePlan Plan;
   std::string Status;
-  std::string Warning;  // after its status line
-  DeferredView View;
+  std::string Warning;   // after its status line
+  std::string Appended;  // " Format: " and the frame's label, once loaded
   std::exception_ptr LoadError;  // after its status line, before any question
   PendingFrame Pending;
   std::vector<SerFramePart> FilmParts;  // one per film-wide output being written
@@ -96,7 +88,7 @@ class Run {
   // The capture report, asked for with its film's first frame; written last, once the run is complete.
   void StartReport(const FrameState& first) {
     if (!options_.Report) return;
-    report_.emplace(options_, inputs_, first.FromSer ? SerFormatLabel(first) : FormatLabel(first.CurrentFrame.Format()),
+    report_.emplace(options_, inputs_, first.FormatText,
                     first.FrameWidth, first.FrameHeight, filmWideName_);
   }
   void FinishReport() {
@@ -116,7 +108,8 @@ class Run {
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       if (!work.Warning.empty()) host_.Warn(work.Warning);
-      Load(k, frame, host_);
+      Load(k, frame);
+      ShowFrame(frame, host_);
       host_.RepaintNow();
       work.Pending = writers_.Write(ContextFor(frame, work.Plan), work.Plan);
       PutFilmOutputs(k, frame, work);
@@ -124,17 +117,17 @@ class Run {
     }
   }
 
-  void OnWorkers(int jobs) {
-    std::vector<FrameState> frames(static_cast<std::size_t>(jobs));
-    OrderedPipeline<FrameWork> pipeline(jobs, source_.FrameCount(), 2 * jobs, [&](int k, int worker) {
-      return Prepare(k, frames[static_cast<std::size_t>(worker)]);
-    });
+  void OnWorkers(const FramesInFlight& inFlight) {
+    std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
+    OrderedPipeline<FrameWork> pipeline(
+        inFlight.Workers, source_.FrameCount(), inFlight.Ahead,
+        [&](int k, int worker) { return Prepare(k, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
     for (int k = 0; k < source_.FrameCount() && GoesOn(); ++k) {
       FrameWork work = pipeline.Take();
       if (work.PlanError) std::rethrow_exception(work.PlanError);
       host_.SetStatus(work.Status);
       if (!work.Warning.empty()) host_.Warn(work.Warning);
-      host_.AppendStatus(work.View.Appended);
+      host_.AppendStatus(work.Appended);
       if (work.LoadError) std::rethrow_exception(work.LoadError);
       host_.RepaintNow();
       Finish(k, work);
@@ -166,11 +159,11 @@ class Run {
     return work;
   }
 
-  void Load(int k, FrameState& frame, FrameView& view) {
+  void Load(int k, FrameState& frame) {
     if (k == 0 && FirstFrame == &frame) {
-      source_.ReuseFirstFrame(frame, options_.ColourMode, view);
+      source_.PrepareFirstFrame(frame, options_.ColourMode);
     } else {
-      source_.LoadFrame(k, frame, options_.ColourMode, view);
+      source_.LoadFrame(k, frame, options_.ColourMode);
     }
   }
 
@@ -181,7 +174,8 @@ class Run {
     FrameWork work = Plan(k);
     if (work.PlanError) return work;
     try {
-      Load(k, frame, work.View);
+      Load(k, frame);
+      work.Appended = " Format: " + frame.FormatText;
     } catch (...) {
       work.LoadError = std::current_exception();
       return work;
@@ -234,19 +228,27 @@ class Run {
   const RunInputs inputs_;
 };
 
+// The output files each frame gets, for the temporaries the frames made ahead hold.
+int FilesPerFrame(const ConversionOptions& options, const OutputFormats& formats) {
+  int files = 0;
+  for (const FrameOutputFormat& format : formats.PerFrame) files += format.Enabled(options) ? 1 : 0;
+  return options.ColourMode == kModeLayers ? 3 * files : files;
+}
+
 }  // namespace
 
 RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, RunHost& host, FrameWriters& writers,
                          const RunControl& control, std::function<CivilTime()> localClock,
                          std::function<CivilTime()> utcClock) {
-  const FrameLimits limits = control.Formats->LimitsFor(options);
+  FrameLimits limits = control.Formats->LimitsFor(options);
+  limits.MaxFrameMemory = control.MemoryBudget;
   // The film is opened and listed once; the scan and the run read the same source.
   const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
   const int frameCount = source->ScannedCount();
   source->ShowFirstFrame(frame, options.ColourMode, host);
 
   if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
-    host.ShowMessage(frame.FromSer ? "Le film est en " + SerFormatLabel(frame) +
+    host.ShowMessage(frame.FromFilmFile ? "Le film est en " + frame.FormatText +
                                          " : un film mono ou Bayer n'a pas de couches de couleur à séparer"
                                    : "Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
@@ -260,8 +262,11 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   run.SettleNames();
   run.StartReport(frame);
   run.StartFilmOutputs(source->FrameCount());
-  if (run.Continue && control.Jobs <= 1) run.OnThisThread(frame);
-  if (run.Continue && control.Jobs > 1) run.OnWorkers(control.Jobs);
+  const FramesInFlight inFlight =
+      PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
+                         control.FitJobsToFrames);
+  if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
+  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();
   run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");

@@ -33,6 +33,12 @@ struct RunControl {
   const OutputFormats* Formats = &OutputFormats::Standard();
   // The kinds of film the run reads.
   const FilmKinds* Kinds = &FilmKinds::Standard();
+  // The bytes the run's frames may hold at once (0: no limit): fewer frames are loaded at once where
+  // the jobs' frames would take more, and a frame that alone takes more is refused from its header.
+  std::int64_t MemoryBudget = 0;
+  // Jobs that are a default, not the user's choice: the run takes fewer where more would be slower
+  // (tiny frames).
+  bool FitJobsToFrames = false;
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -20,9 +20,9 @@ class FrameSource {
   virtual std::string FrameName(int k) const = 0;
   // When frame k was recorded, at the precision the film holds it (UT).
   virtual UnixNanos RecordedTime(int k) const = 0;
-  // Loads frame k into `frame` for the colour mode, ready for sampling, and shows it through `view`.
-  // Called from several threads at once, each with its own frame and view.
-  virtual void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // Loads frame k into `frame` for the colour mode, ready for sampling: what it is and its samples; the
+  // run shows it. Called from several threads at once, each with its own frame.
+  virtual void LoadFrame(int k, FrameState& frame, int colourMode) const = 0;
   // What the frame names hold before their number, for the output names: the typed input prefix for
   // a folder's frames.
   virtual std::string NamePrefix(const std::string& inputPrefix) const { return inputPrefix; }
@@ -41,13 +41,18 @@ class FrameSource {
   virtual int ScannedCount() const { return FrameCount(); }
   virtual std::string ScannedFirstPath() const = 0;
   // Shows the frame the scan pointed CurrentFramePath at, as the film box and the run's start show
-  // it: loaded for the colour mode, sized, previewed and labelled, not yet prepared for sampling.
-  virtual void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // it: loaded for the colour mode (not yet prepared for sampling), previewed and labelled; without a
+  // frame to load, the preview is cleared and the held frame labelled.
+  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const;
   // Whether the frame ShowFirstFrame shows is frame 0, so that the run can take it as it is.
   virtual bool FirstShownIsFrameZero() const { return FrameCount() > 0; }
-  // Makes frame 0, which ShowFirstFrame left in `frame`, ready as LoadFrame(0) would, without reading it
-  // again: shown through `view` and ready for sampling.
-  virtual void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const = 0;
+  // Makes frame 0, which ShowFirstFrame left in `frame`, ready for sampling as LoadFrame(0) would,
+  // without reading it again.
+  virtual void PrepareFirstFrame(FrameState& frame, int colourMode) const = 0;
+
+ protected:
+  // Loads what ShowFirstFrame shows; false when there is no frame file to load.
+  virtual bool LoadFirstFrame(FrameState& frame, int colourMode) const = 0;
 };
 
 }  // namespace vantelor

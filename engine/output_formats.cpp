@@ -38,9 +38,11 @@ OutputFormats MakeStandard() {
                               }});
   formats.PerFrame.push_back(FitsFormat(8));
   formats.PerFrame.push_back(FitsFormat(16));
-  formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; },
+  // The SER file's rows are sampled as the other formats' are.
+  formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; }, FrameLimits{0, kMaxScanLineOffset},
                               [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); }});
   formats.FilmWide.push_back({"FITS séquence", [](const ConversionOptions& o) { return o.FitsSequenceOutput; },
+                              FrameLimits{0, kMaxScanLineOffset},
                               [](const FilmOutputStart& start) {
                                 return std::make_unique<RunFitsSequenceOutput>(start);
                               }});
@@ -56,10 +58,15 @@ const OutputFormats& OutputFormats::Standard() {
 
 FrameLimits OutputFormats::LimitsFor(const ConversionOptions& options) const {
   FrameLimits limits;
+  const auto take = [&limits](const FrameLimits& more) {
+    limits.MaxRowSamples = Stricter(limits.MaxRowSamples, more.MaxRowSamples);
+    limits.MaxScanLineOffset = Stricter(limits.MaxScanLineOffset, more.MaxScanLineOffset);
+  };
   for (const FrameOutputFormat& format : PerFrame) {
-    if (!format.Enabled(options)) continue;
-    limits.MaxRowSamples = Stricter(limits.MaxRowSamples, format.Limits.MaxRowSamples);
-    limits.MaxScanLineOffset = Stricter(limits.MaxScanLineOffset, format.Limits.MaxScanLineOffset);
+    if (format.Enabled(options)) take(format.Limits);
+  }
+  for (const FilmOutputFormat& format : FilmWide) {
+    if (format.Enabled(options)) take(format.Limits);
   }
   return limits;
 }

@@ -27,6 +27,8 @@ struct FrameOutputFormat {
 struct FilmOutputFormat {
   std::string Name;
   std::function<bool(const ConversionOptions&)> Enabled;
+  // What the output can take of a frame, checked from a frame's header before its pixels are read.
+  FrameLimits Limits;
   // Decides about an existing file and starts the output; throws when the run cannot start.
   std::function<std::unique_ptr<FilmOutput>(const FilmOutputStart&)> Start;
 };
@@ -39,7 +41,8 @@ struct OutputFormats {
   // PIC, FITS 8 and FITS 16; the SER file.
   static const OutputFormats& Standard();
 
-  // The strictest limits of the formats that `options` choose; none when no format is chosen.
+  // The strictest limits of the formats that `options` choose, per-frame and film-wide; none when no
+  // format is chosen.
   FrameLimits LimitsFor(const ConversionOptions& options) const;
 };
 

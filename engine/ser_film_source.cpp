@@ -38,15 +38,15 @@ std::string SerFilmSource::TimeWarning(int k) const {
          " est hors des dates acceptées (" + TimeSpanText() + ") ; la date du fichier est utilisée";
 }
 
-void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const {
+void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
   frame.CurrentFramePath = path_;
-  ShowSerFrame(frame, file_, k, colourMode, view, limits_);
+  LoadSerFrame(frame, file_, k, colourMode, limits_);
+  frame.RecordedTime = RecordedTime(k);
 }
 
-void SerFilmSource::ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const {
-  LoadFrame(0, frame, colourMode, view);
+bool SerFilmSource::LoadFirstFrame(FrameState& frame, int colourMode) const {
+  LoadFrame(0, frame, colourMode);
+  return true;
 }
-
-void SerFilmSource::ReuseFirstFrame(FrameState& frame, int, FrameView& view) const { ShowSerFrameAgain(frame, view); }
 
 }  // namespace vantelor

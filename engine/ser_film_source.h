@@ -20,14 +20,16 @@ class SerFilmSource : public FrameSource {
   int FrameCount() const override { return file_.FrameCount(); }
   std::string FrameName(int k) const override;
   UnixNanos RecordedTime(int k) const override;
-  void LoadFrame(int k, FrameState& frame, int colourMode, FrameView& view) const override;
+  void LoadFrame(int k, FrameState& frame, int colourMode) const override;
   std::string NamePrefix(const std::string& inputPrefix) const override;
   std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string FrameLabel(int k) const override;
   std::string TimeWarning(int k) const override;
   std::string ScannedFirstPath() const override { return path_; }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override;
+  void PrepareFirstFrame(FrameState&, int) const override {}
+
+ protected:
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override;
 
  private:
   std::string path_;

@@ -71,11 +71,10 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
     header.Add(FitsCard::IntegerValue("BZERO", 32768));
     header.Add(FitsCard::IntegerValue("BSCALE", 1));
   }
-  const std::string_view pattern = frame.FromSer ? SerBayerPattern(frame.Ser.Colour()) : std::string_view();
-  if (!pattern.empty()) {
+  if (!frame.BayerPattern.empty()) {
     // As Siril and the capture programs write them: the pattern as read from the top row down, and the
     // order our rows are stored in (the bottom scan line first).
-    header.Add(FitsCard::TextValue("BAYERPAT", pattern));
+    header.Add(FitsCard::TextValue("BAYERPAT", frame.BayerPattern));
     header.Add(FitsCard::TextValue("ROWORDER", "BOTTOM-UP"));
   }
   if (settings.PreciseTime) {
@@ -88,13 +87,11 @@ FitsHeader BuildHeader(const WriterContext& context, const std::string& dateText
   return header;
 }
 
-// The frame's sizes must lie within the bitmap that the rows are read from.
-void CheckFrameBounds(const FrameState& frame) {
+// The frame's sizes must lie within the samples that the rows are read from.
+void CheckFrameBounds(const FrameState& frame, int colourMode) {
   if (frame.FrameWidth < 0 || frame.FrameHeight < 0) throw RangeError();
   if (frame.FrameWidth == 0 || frame.FrameHeight == 0) return;
-  if (frame.FrameWidth > frame.CurrentFrame.Width() || frame.FrameHeight > frame.CurrentFrame.Height()) {
-    throw RangeError();
-  }
+  if (!HoldsFrameSize(frame, colourMode)) throw RangeError();
 }
 
 }  // namespace
@@ -103,7 +100,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const 
                      int fileDepth)
     : paths_(paths), bytesPerSample_(fileDepth == 16 ? 2 : 1) {
   const FrameState& frame = context.Frame;
-  CheckFrameBounds(frame);
+  CheckFrameBounds(frame, context.Settings.ColourMode);
   // A deep frame's samples go whole into 16-bit files, their top 8 bits into 8-bit ones.
   const int depth = SampleDepth(frame, context.Settings.ColourMode);
   const bool deep16 = depth > 8 && bytesPerSample_ == 2;
@@ -181,7 +178,7 @@ std::vector<OutputFile> FitsFiles::Finish() {
 
 std::vector<std::uint8_t> FitsExtensionHeader(const WriterContext& context, const FramePlan& plan, int fileDepth) {
   const FrameState& frame = context.Frame;
-  CheckFrameBounds(frame);
+  CheckFrameBounds(frame, context.Settings.ColourMode);
   const int bytesPerSample = fileDepth == 16 ? 2 : 1;
   const int depth = SampleDepth(frame, context.Settings.ColourMode);
   const bool deep16 = depth > 8 && bytesPerSample == 2;

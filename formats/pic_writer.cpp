@@ -31,7 +31,7 @@ PicFiles::PicFiles(const WriterContext& context, const FramePlan& plan, const st
     PutPicMaxValue(header, static_cast<std::uint16_t>((1 << depth) - 1));
   }
   if (frame.FrameWidth > kPicRowSamples) throw RangeError();
-  if (frame.FrameWidth > frame.CurrentFrame.Width() || frame.FrameHeight > frame.CurrentFrame.Height()) {
+  if (!HoldsFrameSize(frame, context.Settings.ColourMode)) {
     throw std::logic_error("the frame size does not match the frame held in memory");
   }
   const bool layers = paths_.size() == kLayerTexts.size();

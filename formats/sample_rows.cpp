@@ -6,8 +6,17 @@
 namespace vantelor {
 
 int SampleDepth(const FrameState& frame, int colourMode) {
-  const bool deep = frame.FromSer && frame.Ser.IsWide() && colourMode != kModeMono;
-  return deep ? frame.Ser.Depth() : 8;
+  return frame.IsDeep() && colourMode != kModeMono ? frame.Depth : 8;
+}
+
+bool HoldsFrameSize(const FrameState& frame, int colourMode) {
+  if (SampleDepth(frame, colourMode) > 8) {
+    const auto needed = static_cast<std::uint64_t>(std::max(0, frame.FrameWidth)) *
+                        static_cast<std::uint64_t>(std::max(0, frame.FrameHeight)) *
+                        static_cast<std::uint64_t>(frame.Planes);
+    return frame.DeepSamples.size() >= needed;
+  }
+  return frame.FrameWidth <= frame.CurrentFrame.Width() && frame.FrameHeight <= frame.CurrentFrame.Height();
 }
 
 FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
@@ -16,10 +25,11 @@ FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
       rows_(std::max(0, frame.FrameHeight)),
       layerCount_(colourMode == kModeLayers ? 3 : 1),
       sampler_(colourMode == kModeLayers ? kModeLayers : colourMode == kModeMono ? kModeMono : kModeMean,
-               frame.CurrentFrame.Format(), width_),
+               // A deep frame's picture, when it is made, is 24-bit: its rows are bounded as that picture's.
+               frame.PicturePending ? FrameFormat::Bit24 : frame.CurrentFrame.Format(), width_),
       samples_(static_cast<std::size_t>(layerCount_) * static_cast<std::size_t>(width_)),
       depth_(SampleDepth(frame, colourMode)) {
-  if (IsDeep() && layerCount_ == 3 && frame.Ser.Planes() != 3) {
+  if (IsDeep() && layerCount_ == 3 && frame.Planes != 3) {
     throw std::logic_error("layers are taken from SER frames of three planes only");
   }
   if (IsDeep()) deep_.resize(samples_.size());
@@ -69,16 +79,15 @@ void FrameSamples::Compute(int k) {
   }
 }
 
-// SER rows run top first, as scan lines do; planes are R, G, B, or B, G, R in a BGR file.
+// Deep rows run top first, as scan lines do; planes are R, G, B, or B, G, R.
 void FrameSamples::ComputeDeep(int k) {
-  const SerFrame& ser = frame_.Ser;
-  const DeepSample* row = ser.Row16(ScanLineOfOutputRow(k, rows_)).data();
+  const DeepSample* row = frame_.DeepRow(ScanLineOfOutputRow(k, rows_));
   const auto width = static_cast<std::size_t>(width_);
   DeepSample* out = deep_.data();
   const auto max = static_cast<DeepSample>((1u << depth_) - 1);
   if (layerCount_ == 1) {
-    MeanOfPlanes(row, out, width, ser.Planes(), max);
-  } else if (ser.Colour() == SerColour::Bgr) {
+    MeanOfPlanes(row, out, width, frame_.Planes, max);
+  } else if (frame_.DeepBlueFirst) {
     SplitPlanes(row, out + 2 * width, out + width, out, width, max);
   } else {
     SplitPlanes(row, out, out + width, out + 2 * width, width, max);

@@ -19,6 +19,10 @@ using DeepSample = std::uint16_t;
 // bits in colour modes 1 and 2, else 8 (colour mode 0 takes its levels from the 8-bit picture).
 int SampleDepth(const FrameState& frame, int colourMode);
 
+// Whether the frame holds the samples of its FrameWidth x FrameHeight pixels in the colour mode: its deep
+// samples, or its picture.
+bool HoldsFrameSize(const FrameState& frame, int colourMode);
+
 // The sample rows of one frame, computed once per output row and handed to every writer of the frame:
 // one layer in colour modes 0 and 1, red, green and blue in mode 2. A deep frame has deep layers as
 // well, and its 8-bit layers hold the top 8 bits of each deep sample.

@@ -1,17 +1,41 @@
 #include "frames/avi_frame_loader.h"
 
-#include "frames/preview_size.h"
+#include <algorithm>
+
 #include "frames/samples.h"
 #include "frames/ser_frame_loader.h"
 
 namespace vantelor {
 
-void ShowAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, FrameView& view,
-                  const FrameLimits& limits) {
-  CheckFrameLimits(film.Format().Width, FrameFormat::Bit24, colourMode, limits);
-  frame.FromSer = true;
-  film.ReadFrame(k, frame.CurrentFrame, frame.Ser, frame.FilmBytes, colourMode == kModeLayers);
-  ShowFilmPicture(frame, colourMode, view);
+void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, const FrameLimits& limits) {
+  const AviVideoFormat& format = film.Format();
+  CheckFrameLimits(format.Width, FrameFormat::Bit24, colourMode, limits);
+  // The most an AVI frame holds: its 24-bit picture beside 16-bit samples of three planes.
+  const std::int64_t memory = SerFrameMemory(format.Width, format.Height, 3, 16, colourMode) +
+                              SerFrameMemory(format.Width, format.Height, 1, 8, kModeMean);
+  CheckFrameMemory(format.Width, format.Height, memory, limits);
+  frame.MemoryBytes = memory;
+  // The file's reader gives the samples of a deep frame as a SER frame's, kept per thread from frame to
+  // frame; they are taken into the frame's own samples.
+  thread_local SerFrame samples;
+  film.ReadFrame(k, frame.CurrentFrame, samples, frame.FilmBytes, colourMode == kModeLayers);
+  frame.PicturePending = false;
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  frame.Depth = samples.Depth();
+  frame.Planes = samples.Planes();
+  frame.BayerPattern = SerBayerPattern(samples.Colour());
+  frame.FromFilmFile = true;
+  frame.DeepBlueFirst = samples.Colour() == SerColour::Bgr;
+  frame.DeepSamples.clear();
+  if (samples.IsWide()) {
+    for (std::int32_t y = 0; y < samples.Height(); ++y) {
+      const auto row = samples.Row16(y);
+      frame.DeepSamples.insert(frame.DeepSamples.end(), row.begin(), row.end());
+    }
+  }
+  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
+  frame.FormatText = SerFormatLabel(frame);
 }
 
 }  // namespace vantelor

@@ -1,5 +1,7 @@
 #include "frames/frame_loader.h"
 
+#include <algorithm>
+
 #include "frames/preview_size.h"
 #include "frames/samples.h"
 #include "platform/bmp_decoder.h"
@@ -26,7 +28,7 @@ std::string FormatLabel(FrameFormat format) {
 namespace {
 
 // Bytes per pixel once the frame is in the format its samples are read from (see
-// PrepareFrameForSamples and ShowCurrentFrame).
+// PrepareFrameForSamples and LoadBmpFrame).
 int SampledBytesPerPixel(FrameFormat format, int colourMode) {
   if (colourMode == kModeMono) return 1;
   if (format == FrameFormat::Bit24) return 3;
@@ -45,51 +47,79 @@ void CheckFrameLimits(std::int64_t width, FrameFormat format, int colourMode, co
   }
 }
 
+namespace {
+
+std::int64_t PictureBytes(std::int64_t width, std::int64_t height, int bitsPerPixel) {
+  const std::int64_t w = std::max<std::int64_t>(0, width), h = std::max<std::int64_t>(0, height);
+  return (w * bitsPerPixel + 31) / 32 * 4 * h;
+}
+
+std::string MebibytesText(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
+
+}  // namespace
+
+std::int64_t BmpFrameMemory(std::int64_t width, std::int64_t height, FrameFormat format, int colourMode) {
+  const std::int64_t decoded = PictureBytes(width, height, StorageBitsPerPixel(format));
+  // The file's bytes are about its decoded picture's; colour modes 1 and 2 may take the picture to 32
+  // bits, mode 0 to 8.
+  const std::int64_t converted = colourMode == kModeMono ? PictureBytes(width, height, 8) : PictureBytes(width, height, 32);
+  return 3 * decoded + converted;
+}
+
+std::int64_t SerFrameMemory(std::int64_t width, std::int64_t height, int planes, int depth, int colourMode) {
+  const std::int64_t samples = std::max<std::int64_t>(0, width) * std::max<std::int64_t>(0, height) * planes *
+                               (depth > 8 ? 2 : 1);
+  const bool picture = depth <= 8 || colourMode == kModeMono;
+  return samples + (picture ? PictureBytes(width, height, 24) : 0) +
+         (colourMode == kModeMono ? PictureBytes(width, height, 8) : 0);
+}
+
+void CheckFrameMemory(std::int64_t width, std::int64_t height, std::int64_t bytes, const FrameLimits& limits) {
+  if (limits.MaxFrameMemory <= 0 || bytes <= limits.MaxFrameMemory) return;
+  throw MemoryBudgetError("Une image de " + std::to_string(width) + " x " + std::to_string(height) + " pixels demande " +
+                          MebibytesText(bytes) + " Mio de mémoire, plus que les " +
+                          std::to_string(limits.MaxFrameMemory >> 20) + " Mio que la conversion peut prendre");
+}
+
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
-  frame.FromSer = false;
   if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
-  const auto check = [&](const BmpSummary& bmp) { CheckFrameLimits(bmp.Width, bmp.Format, colourMode, limits); };
+  const auto check = [&](const BmpSummary& bmp) {
+    CheckFrameLimits(bmp.Width, bmp.Format, colourMode, limits);
+    frame.MemoryBytes = BmpFrameMemory(bmp.Width, bmp.Height, bmp.Format, colourMode);
+    CheckFrameMemory(bmp.Width, bmp.Height, frame.MemoryBytes, limits);
+  };
   frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, check);
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
 }
 
-namespace {
-
-void LoadAndPreview(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  LoadFrame(frame, frame.CurrentFramePath, colourMode, limits);
-  frame.FrameHeight = frame.CurrentFrame.Height();
-  frame.FrameWidth = frame.CurrentFrame.Width();
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-}
-
-void NormaliseAndLabel(FrameState& frame, FrameView& view) {
+void DescribeHeldFrame(FrameState& frame) {
+  FramePicture(frame);
   const FrameFormat format = frame.CurrentFrame.Format();
   if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
-  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+  const FrameFormat shown = frame.CurrentFrame.Format();
+  frame.Depth = 8;
+  frame.Planes = shown == FrameFormat::Bit24 || shown == FrameFormat::Bit32 ? 3 : 1;
+  frame.BayerPattern = {};
+  frame.FromFilmFile = false;
+  frame.DeepSamples.clear();
+  frame.DeepBlueFirst = false;
+  frame.FormatText = FormatLabel(shown);
 }
 
-}  // namespace
+void LoadBmpFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
+  frame.PicturePending = false;
+  LoadFrame(frame, path, colourMode, limits);
+  frame.FrameHeight = frame.CurrentFrame.Height();
+  frame.FrameWidth = frame.CurrentFrame.Width();
+  DescribeHeldFrame(frame);
+}
 
-void ShowCurrentFrame(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  frame.FromSer = false;
-  if (FileExists(frame.CurrentFramePath)) {
-    LoadAndPreview(frame, colourMode, view, limits);
-  } else {
-    view.ClearPreview();
+void ShowFrame(FrameState& frame, FrameView& view) {
+  if (view.ShowsPreview()) {
+    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
+    view.ShowPreview(FramePicture(frame), size.Width, size.Height);
   }
-  NormaliseAndLabel(frame, view);
-}
-
-void ShowFrameFile(FrameState& frame, int colourMode, FrameView& view, const FrameLimits& limits) {
-  LoadAndPreview(frame, colourMode, view, limits);
-  NormaliseAndLabel(frame, view);
-}
-
-void ShowFrameAgain(const FrameState& frame, FrameView& view) {
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-  view.AppendStatus(" Format: " + FormatLabel(frame.CurrentFrame.Format()));
+  view.AppendStatus(" Format: " + frame.FormatText);
 }
 
 void PrepareFrameForSamples(FrameState& frame, int colourMode) {

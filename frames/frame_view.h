@@ -15,6 +15,8 @@ class FrameView {
   // Gives the preview this size (top-left corner fixed) and draws the frame scaled into it.
   virtual void ShowPreview(const Bitmap& frame, int width, int height) = 0;
   virtual void AppendStatus(const std::string& text) = 0;
+  // Whether ShowPreview draws anything: a frame's picture is made for the preview only where it does.
+  virtual bool ShowsPreview() const { return true; }
 };
 
 }  // namespace vantelor

@@ -1,58 +1,50 @@
 #include "frames/ser_frame_loader.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string_view>
-
-#include "frames/preview_size.h"
 #include "frames/samples.h"
-#include "platform/dir_search.h"
 #include "platform/errors.h"
 
 namespace vantelor {
 
 std::string SerFormatLabel(const FrameState& frame) {
-  const SerFrame& ser = frame.Ser;
   // An 8-bit colour film shows the label of its 24-bit picture, as a BMP of the same pixels would.
-  if (!ser.IsWide() && ser.Planes() == 3) return FormatLabel(frame.CurrentFrame.Format());
-  const std::string_view pattern = SerBayerPattern(ser.Colour());
-  const std::string kind = !pattern.empty() ? std::string(pattern) : ser.Planes() == 3 ? "RGB" : "mono";
-  return std::to_string(ser.Depth()) + " bits " + kind;
+  if (frame.Depth <= 8 && frame.Planes == 3) return FormatLabel(frame.CurrentFrame.Format());
+  const std::string kind =
+      !frame.BayerPattern.empty() ? std::string(frame.BayerPattern) : frame.Planes == 3 ? "RGB" : "mono";
+  return std::to_string(frame.Depth) + " bits " + kind;
 }
 
-void ShowSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, FrameView& view,
-                  const FrameLimits& limits) {
+void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode, const FrameLimits& limits) {
+  const SerHeader& header = film.Header();
+  const std::int64_t memory =
+      SerFrameMemory(header.Width, header.Height, SerPlanes(header.Colour), header.PixelDepthPerPlane, colourMode);
   try {
-    CheckFrameLimits(film.Header().Width, FrameFormat::Bit24, colourMode, limits);
-  } catch (RangeError& e) {
+    CheckFrameLimits(header.Width, FrameFormat::Bit24, colourMode, limits);
+    CheckFrameMemory(header.Width, header.Height, memory, limits);
+  } catch (Error& e) {
     e.SetPath(film.Path());
     throw;
   }
-  frame.FromSer = true;
-  film.ReadFrame(k, frame.Ser);
-  SerFrameToBitmap(frame.Ser, frame.CurrentFrame);
-  ShowFilmPicture(frame, colourMode, view);
+  frame.MemoryBytes = memory;
+  film.ReadFrameSamples(k, frame.NarrowSamples, frame.DeepSamples);
+  frame.FrameWidth = header.Width;
+  frame.FrameHeight = header.Height;
+  frame.Depth = header.PixelDepthPerPlane;
+  frame.Planes = SerPlanes(header.Colour);
+  frame.BayerPattern = SerBayerPattern(header.Colour);
+  frame.FromFilmFile = true;
+  frame.DeepBlueFirst = header.Colour == SerColour::Bgr;
+  if (frame.Depth > 8) {
+    frame.PicturePending = true;
+  } else {
+    MakeNarrowPicture(frame, frame.NarrowSamples.data());
+  }
+  if (colourMode == kModeMono) {
+    FramePicture(frame);
+    frame.CurrentFrame.ConvertTo8Bit();
+  }
+  frame.FormatText = SerFormatLabel(frame);
 }
 
-void ShowFilmPicture(FrameState& frame, int colourMode, FrameView& view) {
-  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
-  frame.FrameHeight = frame.CurrentFrame.Height();
-  frame.FrameWidth = frame.CurrentFrame.Width();
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-  view.AppendStatus(" Format: " + SerFormatLabel(frame));
-}
-
-void ShowSerFrameAgain(const FrameState& frame, FrameView& view) {
-  const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-  view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-  view.AppendStatus(" Format: " + SerFormatLabel(frame));
-}
-
-bool HasColourLayers(const FrameState& frame) {
-  if (frame.FromSer) return frame.Ser.Planes() == 3;
-  const FrameFormat format = frame.CurrentFrame.Format();
-  return format == FrameFormat::Bit24 || format == FrameFormat::Bit32;
-}
+bool HasColourLayers(const FrameState& frame) { return frame.Planes == 3; }
 
 }  // namespace vantelor

@@ -16,6 +16,10 @@ namespace {
 constexpr std::uintmax_t MaxFileSize = (std::uintmax_t{1} << 30) + (std::uintmax_t{1} << 20);
 // Holds every header PeekBmp reads.
 constexpr std::uintmax_t HeaderPrefixSize = 4096;
+// A file up to this size is read whole in one read, its header checked before it is decoded: such a
+// file costs little memory whatever it claims, and a film of small frames, where each system call
+// counts, takes one read a frame. A larger file's header is read and checked first.
+constexpr std::uintmax_t WholeReadSize = std::uintmax_t{64} << 10;
 
 // The file into the start of `bytes`, with one open and one size query: no more of it than its header
 // says a valid file can need (a sparse file of any size costs only that), after `check` has seen the
@@ -31,7 +35,7 @@ std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& by
     got += file.Read(bytes.data() + got, wanted - got);
   };
 
-  readUpTo(static_cast<std::size_t>(std::min<std::uintmax_t>(size, HeaderPrefixSize)));
+  readUpTo(static_cast<std::size_t>(size <= WholeReadSize ? size : HeaderPrefixSize));
   std::uintmax_t wanted = size;
   if (const std::optional<BmpSummary> summary = PeekBmp({bytes.data(), got})) {
     if (check) check(*summary);
@@ -39,7 +43,8 @@ std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& by
   }
   if (wanted > MaxFileSize) throw BitmapError::NotValid(BitmapFault::Dimensions);
   if (wanted > got) readUpTo(static_cast<std::size_t>(wanted));
-  return got;
+  // The decoder sees no more of the file than its header says it can need, however it was read.
+  return static_cast<std::size_t>(std::min<std::uintmax_t>(got, wanted));
 }
 
 }  // namespace

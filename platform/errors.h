@@ -95,6 +95,12 @@ class FilmError : public Error {
   using Error::Error;
 };
 
+// A frame that would take more memory than the run may use, refused before it is read.
+class MemoryBudgetError : public Error {
+ public:
+  using Error::Error;
+};
+
 // A SER file that cannot be read or written as one, with its reason in French.
 class SerError : public Error {
  public:

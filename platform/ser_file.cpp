@@ -153,23 +153,28 @@ std::optional<SerTicks> SerFile::FrameStamp(std::int32_t k) const {
 }
 
 void SerFile::ReadFrame(std::int32_t k, SerFrame& frame) const {
-  if (k < 0 || k >= header_.FrameCount) throw RangeError();
+  ReadFrameSamples(k, frame.narrow_, frame.wide_);
   frame.width_ = header_.Width;
   frame.height_ = header_.Height;
   frame.planes_ = SerPlanes(header_.Colour);
   frame.depth_ = header_.PixelDepthPerPlane;
   frame.colour_ = header_.Colour;
+}
+
+void SerFile::ReadFrameSamples(std::int32_t k, std::vector<std::uint8_t>& narrow,
+                               std::vector<std::uint16_t>& wide) const {
+  if (k < 0 || k >= header_.FrameCount) throw RangeError();
   const std::uint64_t offset = kSerHeaderSize + static_cast<std::uint64_t>(frameBytes_) * static_cast<std::uint64_t>(k);
   const auto size = static_cast<std::size_t>(frameBytes_);
-  if (frame.IsWide()) {
-    frame.narrow_.clear();
-    frame.wide_.resize(size / 2);
-    ReadExactly(offset, frame.wide_.data(), size);
-    ToHostOrder(frame.wide_, SamplesAreLittleEndian(header_));
+  if (header_.PixelDepthPerPlane > 8) {
+    narrow.clear();
+    wide.resize(size / 2);
+    ReadExactly(offset, wide.data(), size);
+    ToHostOrder(wide, SamplesAreLittleEndian(header_));
   } else {
-    frame.wide_.clear();
-    frame.narrow_.resize(size);
-    ReadExactly(offset, frame.narrow_.data(), size);
+    wide.clear();
+    narrow.resize(size);
+    ReadExactly(offset, narrow.data(), size);
   }
 }
 

@@ -82,6 +82,9 @@ class SerFile {
   // for k out of range, IoError naming the file on a failed read ("Read beyond end of file" if the
   // file has shrunk).
   void ReadFrame(std::int32_t k, SerFrame& frame) const;
+  // Reads frame k's samples as ReadFrame does, into `narrow` for 1 to 8 bits or `wide` for 9 to 16 (the
+  // other one is emptied): Width x Planes samples a row, top row first, in the file's plane order.
+  void ReadFrameSamples(std::int32_t k, std::vector<std::uint8_t>& narrow, std::vector<std::uint16_t>& wide) const;
 
  private:
   void ReadExactly(std::uint64_t offset, void* into, std::size_t count) const;

@@ -113,6 +113,9 @@ TEST_F(CommandLineTest, DurationsAndWidthsAreCheckedBeforeTheRun) {
       {"-j abc", "--jobs: nombre entier de 1 à 1024 attendu : abc"},
       {"-j 0", "--jobs: nombre entier de 1 à 1024 attendu : 0"},
       {"--jobs 1025", "--jobs: nombre entier de 1 à 1024 attendu : 1025"},
+      {"--memory 64", nullptr},
+      {"--memory 0", "--memory: nombre entier de Mio de 1 à 1099511627776 attendu : 0"},
+      {"--memory 1.5", "--memory: nombre entier de Mio de 1 à 1099511627776 attendu : 1.5"},
   };
   for (const FlagValueCase& c : cases) {
     SCOPED_TRACE(c.Args);

@@ -114,28 +114,28 @@ class FakeFilm : public FrameSource {
   int FrameCount() const override { return count_; }
   std::string FrameName(int k) const override { return "f" + std::to_string(k + 1); }
   UnixNanos RecordedTime(int k) const override { return 983739912'000'000'000 + k * 1'000'000'000LL; }
-  void LoadFrame(int k, FrameState& frame, int, FrameView& view) const override {
+  void LoadFrame(int k, FrameState& frame, int) const override {
     const auto level = static_cast<std::uint8_t>(10 * (k + 1));
+    frame = FrameState{};
     frame.CurrentFramePath = path_;
-    frame.FromSer = false;
     frame.CurrentFrame.LoadFromMemory(testing::EncodeBmp24(4, 3, [level](int, int) {
       return Colour{level, level, level};
     }));
     frame.FrameWidth = frame.CurrentFrame.Width();
     frame.FrameHeight = frame.CurrentFrame.Height();
-    const PreviewSize size = PreviewSizeFor(frame.FrameWidth, frame.FrameHeight);
-    view.ShowPreview(frame.CurrentFrame, size.Width, size.Height);
-    view.AppendStatus(" Format: fake");
+    frame.Planes = 3;
+    frame.FormatText = "fake";
   }
   std::string FrameLabel(int k) const override { return path_ + ", image " + std::to_string(k + 1); }
   std::vector<std::string> InputFiles() const override { return {path_}; }
   std::string ScannedFirstPath() const override { return path_; }
-  void ShowFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    LoadFrame(0, frame, colourMode, view);
-  }
   // Nothing to spare: the frames are made in memory.
-  void ReuseFirstFrame(FrameState& frame, int colourMode, FrameView& view) const override {
-    LoadFrame(0, frame, colourMode, view);
+  void PrepareFirstFrame(FrameState& frame, int colourMode) const override { LoadFrame(0, frame, colourMode); }
+
+ protected:
+  bool LoadFirstFrame(FrameState& frame, int colourMode) const override {
+    LoadFrame(0, frame, colourMode);
+    return true;
   }
 
  private:

@@ -93,7 +93,7 @@ class OutputFormatsTest : public ::testing::TestWithParam<int> {
                                                    const std::vector<std::string>& paths) {
                                    return std::make_unique<TextRows>(paths);
                                  }});
-    formats_.FilmWide.push_back({"ORDER", [](const ConversionOptions&) { return true; },
+    formats_.FilmWide.push_back({"ORDER", [](const ConversionOptions&) { return true; }, {},
                                  [this](const FilmOutputStart&) { return std::make_unique<FrameOrder>(added_); }});
     control_.Jobs = GetParam();
     control_.Overwrite = OverwritePolicy::Never;

@@ -450,6 +450,66 @@ TEST_F(SerFilmTest, FramesShowTheirDepthAndKindAsFormat) {
   }
 }
 
+// What the preview gets, and whether it asks for pictures at all.
+class PreviewView : public FrameView {
+ public:
+  explicit PreviewView(bool shows) : shows_(shows) {}
+  void ClearPreview() override {}
+  void ShowPreview(const Bitmap& frame, int, int) override { Shown = frame.Empty() ? -1 : frame.ScanLine(0)[0]; }
+  void AppendStatus(const std::string& text) override { Status += text; }
+  bool ShowsPreview() const override { return shows_; }
+  int Shown = 0;
+  std::string Status;
+
+ private:
+  bool shows_;
+};
+
+TEST_F(SerFilmTest, ADeepFrameLoadsAsItsSamplesAndGetsItsPictureOnlyWhenAsked) {
+  // One 2 x 1 frame of 16-bit RGB, and the same as BGR: red 0x1234, green 0x5678, blue 0x9ABC.
+  for (const std::int32_t colorId : {100, 101}) {
+    const bool bgr = colorId == 101;
+    const Samples pixel = bgr ? Samples{0x9ABC, 0x5678, 0x1234} : Samples{0x1234, 0x5678, 0x9ABC};
+    Samples two = pixel;
+    two.insert(two.end(), pixel.begin(), pixel.end());
+    UseFilm(Spec(colorId, 16, 2, 1, {two}));
+    const SerFilmSource film(options_.FilmFolder);
+    FrameState frame;
+    film.LoadFrame(0, frame, 1);
+    EXPECT_EQ(frame.FrameWidth, 2);
+    EXPECT_EQ(frame.Depth, 16);
+    EXPECT_EQ(frame.Planes, 3);
+    EXPECT_EQ(frame.DeepSamples, two);
+    EXPECT_EQ(frame.DeepBlueFirst, bgr);
+    EXPECT_EQ(frame.RecordedTime, film.RecordedTime(0));
+    EXPECT_TRUE(frame.PicturePending);
+    EXPECT_TRUE(frame.CurrentFrame.Empty());
+    // A view without a preview (the batch command's) leaves the picture unmade.
+    PreviewView terminal(false);
+    ShowFrame(frame, terminal);
+    EXPECT_EQ(terminal.Status, " Format: 16 bits RGB");
+    EXPECT_TRUE(frame.PicturePending);
+    PreviewView window(true);
+    ShowFrame(frame, window);
+    EXPECT_FALSE(frame.PicturePending);
+    // Blue, green, red bytes of the top 8 bits, whatever the film's plane order.
+    EXPECT_EQ(window.Shown, 0x9A);
+    const auto line = frame.CurrentFrame.ScanLine(0);
+    EXPECT_EQ(std::vector<int>(line.begin(), line.begin() + 6), (std::vector<int>{0x9A, 0x56, 0x12, 0x9A, 0x56, 0x12}));
+    EXPECT_EQ(frame.CurrentFrame.Format(), FrameFormat::Bit24);
+  }
+}
+
+TEST_F(SerFilmTest, ColourModeZeroTakesADeepFramesLevelsFromItsPicture) {
+  UseFilm(Spec(0, 12, 2, 1, {{4095, 0}}));
+  const SerFilmSource film(options_.FilmFolder);
+  FrameState frame;
+  film.LoadFrame(0, frame, 0);
+  EXPECT_FALSE(frame.PicturePending);
+  EXPECT_EQ(frame.CurrentFrame.Format(), FrameFormat::Bit8);
+  EXPECT_EQ(frame.FormatText, "12 bits mono");
+}
+
 TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefusedForWantOfColourLayers) {
   for (const auto& [colorId, label] : {std::pair{0, "8 bits mono"}, std::pair{8, "8 bits RGGB"}}) {
     UseFilm(Spec(colorId, 8, 2, 2, {{1, 2, 3, 4}}));

@@ -33,17 +33,14 @@ TEST(FormatLabelTest, LabelsEveryFormat) {
   EXPECT_EQ(FormatLabel(static_cast<FrameFormat>(42)), " inconnu ! non supporté !");
 }
 
-TEST(ShowCurrentFrameTest, WithoutAFileGreysThePreviewAndStillAppendsTheLabel) {
+TEST(LoadBmpFrameTest, WithoutAFileTheHeldFrameIsLabelled) {
   FrameState frame;
-  FakeView view;
-  ShowCurrentFrame(frame, 1, view);
-  ShowCurrentFrame(frame, 1, view);
-  EXPECT_EQ(view.Clears, 2);
-  EXPECT_EQ(view.Status, " Format: 32 bits Format: 32 bits");
+  DescribeHeldFrame(frame);
+  EXPECT_EQ(frame.FormatText, "32 bits");
   EXPECT_EQ(frame.FrameWidth, 0);
 }
 
-TEST(ShowCurrentFrameTest, LoadsSizesAndLabelsByColourMode) {
+TEST(LoadBmpFrameTest, LoadsSizesAndLabelsByColourMode) {
   testing::TempDir dir;
   const std::string path = dir / "img1.bmp";
   testing::WriteFileBytes(path, testing::EncodeBmp24(352, 288, [](int, int) { return Colour{255, 255, 255}; }));
@@ -57,8 +54,11 @@ TEST(ShowCurrentFrameTest, LoadsSizesAndLabelsByColourMode) {
     FrameState frame;
     frame.CurrentFramePath = path;
     FakeView view;
-    ShowCurrentFrame(frame, c.mode, view);
+    LoadBmpFrame(frame, path, c.mode);
+    EXPECT_EQ(view.Status, "");
+    ShowFrame(frame, view);
     EXPECT_EQ(frame.CurrentFrame.Format(), c.format);
+    EXPECT_EQ(frame.Planes, c.mode == 0 ? 1 : 3);
     EXPECT_EQ(view.Status, c.label);
     EXPECT_EQ(frame.FrameWidth, 352);
     EXPECT_EQ(frame.FrameHeight, 288);
@@ -66,7 +66,7 @@ TEST(ShowCurrentFrameTest, LoadsSizesAndLabelsByColourMode) {
   }
 }
 
-TEST(ShowCurrentFrameTest, ModeZeroGivesAColourFrameItsBrightnessInSixtyFourLevels) {
+TEST(LoadBmpFrameTest, ModeZeroGivesAColourFrameItsBrightnessInSixtyFourLevels) {
   testing::TempDir dir;
   const std::string path = dir / "img1.bmp";
   // White, black and a mid grey.
@@ -75,9 +75,7 @@ TEST(ShowCurrentFrameTest, ModeZeroGivesAColourFrameItsBrightnessInSixtyFourLeve
                             return Colour{v, v, v};
                           }));
   FrameState frame;
-  frame.CurrentFramePath = path;
-  FakeView view;
-  ShowCurrentFrame(frame, 0, view);
+  LoadBmpFrame(frame, path, 0);
   std::uint8_t row[3];
   RowSampler(0, frame.CurrentFrame.Format(), 3).Mono(frame.CurrentFrame.ScanLine(0), row);
   EXPECT_EQ(row[0], 63);
@@ -85,14 +83,13 @@ TEST(ShowCurrentFrameTest, ModeZeroGivesAColourFrameItsBrightnessInSixtyFourLeve
   EXPECT_EQ(row[2], 32);
 }
 
-TEST(ShowCurrentFrameTest, AnUnreadableFrameLeavesSizeAndStatusAlone) {
+TEST(LoadBmpFrameTest, AnUnreadableFrameLeavesSizeAndStatusAlone) {
   testing::TempDir dir;
   FrameState frame;
   frame.CurrentFramePath = dir / "broken.bmp";
   testing::WriteFileBytes(frame.CurrentFramePath, {'B', 'M', 1});
-  FakeView view;
-  EXPECT_THROW(ShowCurrentFrame(frame, 1, view), BitmapError);
-  EXPECT_EQ(view.Status, "");
+  EXPECT_THROW(LoadBmpFrame(frame, frame.CurrentFramePath, 1), BitmapError);
+  EXPECT_EQ(frame.FormatText, "");
   EXPECT_EQ(frame.FrameWidth, 0);
 }
 

@@ -3,17 +3,22 @@
 // next run that writes the same names.
 #include "tests/reliability/interrupted_run_fixture.h"
 
+#include "engine/frames_in_flight.h"
+#include "frames/frame_loader.h"
+
 namespace vantelor {
 namespace {
 
 TEST_F(InterruptedRunTest, KilledRunLeavesWholeFilesOnlyUnderFinalNames) {
-  // A frame's PIC and FITS files are written side by side; with N jobs at most 2N frames are written
-  // ahead of the one being committed.
+  // A frame's PIC and FITS files are written side by side; at most the frames in flight that the run
+  // plans (2N for N jobs, in batches of small frames) are written ahead of the one being committed.
   struct Case {
     int Jobs;
     int MostTemporaries;
   };
-  for (const Case& c : {Case{1, 2}, Case{4, 2 * (2 * 4 + 1)}}) {
+  const FramesInFlight four = PlanFramesInFlight(4, BmpFrameMemory(kWidth, kHeight, FrameFormat::Bit24, 1), 0, 2);
+  ASSERT_GE(four.Ahead, 2 * 4);
+  for (const Case& c : {Case{1, 2}, Case{4, 2 * (four.Ahead + 1)}}) {
     for (const int killAfter : {10, 300, 900}) {
       SCOPED_TRACE(std::to_string(c.Jobs) + " jobs, killed after " + std::to_string(killAfter) + " files");
       fs::remove_all(out_.Path());
