@@ -263,7 +263,9 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   source->ShowFirstFrame(frame, options.ColourMode, host);
 
   if (options.ColourMode == kModeLayers && !HasColourLayers(frame)) {
-    host.ShowMessage("Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
+    host.ShowMessage(frame.FromFilmFile ? "Le film est en " + frame.FormatText +
+                                         " : un film mono ou Bayer n'a pas de couches de couleur à séparer"
+                                   : "Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs");
     return RunOutcome::Refused;
   }
 

@@ -25,6 +25,7 @@ void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
   frame.Depth = samples.Depth();
   frame.Planes = samples.Planes();
   frame.BayerPattern = SerBayerPattern(samples.Colour());
+  frame.FromFilmFile = true;
   frame.DeepBlueFirst = samples.Colour() == SerColour::Bgr;
   frame.DeepSamples.clear();
   if (samples.IsWide()) {

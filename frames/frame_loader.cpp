@@ -100,6 +100,7 @@ void DescribeHeldFrame(FrameState& frame) {
   frame.Depth = 8;
   frame.Planes = shown == FrameFormat::Bit24 || shown == FrameFormat::Bit32 ? 3 : 1;
   frame.BayerPattern = {};
+  frame.FromFilmFile = false;
   frame.DeepSamples.clear();
   frame.DeepBlueFirst = false;
   frame.FormatText = FormatLabel(shown);

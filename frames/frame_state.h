@@ -23,6 +23,8 @@ struct FrameState {
   int Planes = 1;
   // The colours of the first two pixels of the top two rows of a Bayer frame ("RGGB"), else empty.
   std::string_view BayerPattern;
+  // Whether the frame comes from a film file (SER, AVI) rather than a BMP.
+  bool FromFilmFile = false;
   // When the frame was recorded (UT), and what the status box says of its format ("24 bits",
   // "12 bits RGGB").
   UnixNanos RecordedTime = 0;

@@ -6,7 +6,8 @@
 namespace vantelor {
 
 std::string SerFormatLabel(const FrameState& frame) {
-  if (frame.Depth <= 8) return FormatLabel(frame.CurrentFrame.Format());
+  // An 8-bit colour film shows the label of its 24-bit picture, as a BMP of the same pixels would.
+  if (frame.Depth <= 8 && frame.Planes == 3) return FormatLabel(frame.CurrentFrame.Format());
   const std::string kind =
       !frame.BayerPattern.empty() ? std::string(frame.BayerPattern) : frame.Planes == 3 ? "RGB" : "mono";
   return std::to_string(frame.Depth) + " bits " + kind;
@@ -30,6 +31,7 @@ void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   frame.Depth = header.PixelDepthPerPlane;
   frame.Planes = SerPlanes(header.Colour);
   frame.BayerPattern = SerBayerPattern(header.Colour);
+  frame.FromFilmFile = true;
   frame.DeepBlueFirst = header.Colour == SerColour::Bgr;
   if (frame.Depth > 8) {
     frame.PicturePending = true;

@@ -9,8 +9,9 @@
 
 namespace vantelor {
 
-// The label of a SER frame in the status box: the 24-bit picture's label for 1 to 8 bits (as a BMP of
-// the same pixels would show), "12 bits mono", "16 bits RGB", "10 bits RGGB" for deeper samples.
+// The label of a film file's frame in the status box: the 24-bit picture's label for an 8-bit colour
+// film (as a BMP of the same pixels would show), else the depth and the kind of the samples: "8 bits
+// mono", "8 bits RGGB", "12 bits mono", "16 bits RGB", "10 bits BGGR".
 std::string SerFormatLabel(const FrameState& frame);
 
 // Reads frame k of `film` into `frame` for the colour mode: what it is (size, depth, planes, Bayer

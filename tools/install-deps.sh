@@ -8,6 +8,8 @@ run_packages=(
   build-essential cmake pkg-config git
   libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's own dialogs and menus in French.
+  qt6-translations-l10n
 )
 # Testing: the test frameworks, the outside readers and writers of our formats, the sanitizer
 # compiler, a virtual X server for the window, and the tools of the package check.

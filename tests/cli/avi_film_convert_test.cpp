@@ -58,10 +58,10 @@ TEST_F(AviFilmConvertTest, ConvertsEveryFrameTimedBackFromTheFileTime) {
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   // The file was last written at 21:05:12.15: frames at 11.85, 11.95 and 12.05.
   EXPECT_EQ(r.Out,
-            "Il y a 3 images dans le film Format: 24 bits\n"
-            "mars_0001 2001-03-04 21:05:11 UTC Format: 24 bits\n"
-            "mars_0002 2001-03-04 21:05:11 UTC Format: 24 bits\n"
-            "mars_0003 2001-03-04 21:05:12 UTC Format: 24 bits\n"
+            "Il y a 3 images dans le film Format: 8 bits mono\n"
+            "mars_0001 2001-03-04 21:05:11 UTC Format: 8 bits mono\n"
+            "mars_0002 2001-03-04 21:05:11 UTC Format: 8 bits mono\n"
+            "mars_0003 2001-03-04 21:05:12 UTC Format: 8 bits mono\n"
             "Convertion terminée.\n");
   EXPECT_EQ(testing::NamesIn(out_.Path()), (std::vector<std::string>{"mars_0001.pic", "mars_0002.pic", "mars_0003.pic"}));
   const std::vector<std::uint8_t> pic = testing::ReadFileBytes(out_ / "mars_0003.pic");

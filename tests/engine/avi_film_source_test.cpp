@@ -159,10 +159,10 @@ TEST_F(AviFilmTest, FramesAreNamedByNumberAndTimedBackFromTheFileTime) {
   options_.KeepFrameName = true;
   testing::RecordingWriters writers;
   ASSERT_EQ(RunConversion(options_, frame_, host_, writers), RunOutcome::Completed);
-  EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 24 bits",
-                                                      "ma_lune_0001 2001-03-04 21:05:11 UTC Format: 24 bits",
-                                                      "ma_lune_0002 2001-03-04 21:05:12 UTC Format: 24 bits",
-                                                      "ma_lune_0003 2001-03-04 21:05:12 UTC Format: 24 bits",
+  EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 8 bits mono",
+                                                      "ma_lune_0001 2001-03-04 21:05:11 UTC Format: 8 bits mono",
+                                                      "ma_lune_0002 2001-03-04 21:05:12 UTC Format: 8 bits mono",
+                                                      "ma_lune_0003 2001-03-04 21:05:12 UTC Format: 8 bits mono",
                                                       "Convertion terminée."}));
   ASSERT_EQ(writers.Calls.size(), 3u);
   EXPECT_EQ(writers.Calls[2].Path, out_.Str() + kPathSeparator + "ma_lune_0003");
@@ -210,7 +210,9 @@ TEST_F(AviFilmTest, ColourSeparationOfAGreyFilmIsRefused) {
   testing::RecordingHost host;
   FileWriters files;
   EXPECT_EQ(RunConversion(options_, frame_, host, files), RunOutcome::Refused);
-  EXPECT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages, std::vector<std::string>{
+                               "Le film est en 8 bits mono : un film mono ou Bayer n'a pas de couches de couleur à séparer"});
+  EXPECT_EQ(host.Statuses.front(), "Il y a 1 images dans le film Format: 8 bits mono");
   EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
 }
 

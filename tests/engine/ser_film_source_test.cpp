@@ -281,10 +281,10 @@ TEST_F(SerFilmTest, FramesAreNamedByNumberAndStampedFromTheTrailerOrTheFileTime)
   options_.KeepFrameName = true;
   testing::RecordingWriters writers;
   ASSERT_EQ(RunConversion(options_, frame_, host_, writers), RunOutcome::Completed);
-  EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 24 bits",
-                                                      "my_jupiter_0001 2022-09-28 22:13:20 UTC Format: 24 bits",
-                                                      "my_jupiter_0002 2001-03-04 21:05:12 UTC Format: 24 bits",
-                                                      "my_jupiter_0003 2022-09-28 22:13:21 UTC Format: 24 bits",
+  EXPECT_EQ(host_.Statuses, (std::vector<std::string>{"Il y a 3 images dans le film Format: 8 bits mono",
+                                                      "my_jupiter_0001 2022-09-28 22:13:20 UTC Format: 8 bits mono",
+                                                      "my_jupiter_0002 2001-03-04 21:05:12 UTC Format: 8 bits mono",
+                                                      "my_jupiter_0003 2022-09-28 22:13:21 UTC Format: 8 bits mono",
                                                       "Convertion terminée."}));
   ASSERT_EQ(writers.Calls.size(), 3u);
   EXPECT_EQ(writers.Calls[2].Path, out_.Str() + kPathSeparator + "my_jupiter_0003");
@@ -426,7 +426,7 @@ TEST_F(SerFilmTest, WithoutTrailerFramesTakeTheFileTimeOrTheTypedTime) {
   EXPECT_EQ(typed.Calls[2].DateText + " " + typed.Calls[2].TimeText, "2025-01-01 00:00:00");
 }
 
-TEST_F(SerFilmTest, DeepFramesShowTheirDepthAndKindAsFormat) {
+TEST_F(SerFilmTest, FramesShowTheirDepthAndKindAsFormat) {
   struct Case {
     SerSpec Film;
     int Mode;
@@ -435,7 +435,12 @@ TEST_F(SerFilmTest, DeepFramesShowTheirDepthAndKindAsFormat) {
   for (const Case& c : {Case{Spec(0, 12, 1, 1, {{7}}), 1, "12 bits mono"},
                         Case{Spec(100, 16, 1, 1, {{1, 2, 3}}), 2, "16 bits RGB"},
                         Case{Spec(11, 10, 1, 1, {{7}}), 1, "10 bits BGGR"},
-                        Case{Spec(0, 8, 1, 1, {{7}}), 0, "8 bits"}}) {
+                        Case{Spec(0, 8, 1, 1, {{7}}), 0, "8 bits mono"},
+                        Case{Spec(0, 8, 1, 1, {{7}}), 1, "8 bits mono"},
+                        Case{Spec(8, 8, 1, 1, {{7}}), 1, "8 bits RGGB"},
+                        Case{Spec(100, 8, 1, 1, {{1, 2, 3}}), 1, "24 bits"},
+                        Case{Spec(100, 8, 1, 1, {{1, 2, 3}}), 2, "24 bits"}}) {
+    SCOPED_TRACE(c.Label);
     UseFilm(c.Film);
     options_.ColourMode = c.Mode;
     testing::RecordingWriters writers;
@@ -505,8 +510,8 @@ TEST_F(SerFilmTest, ColourModeZeroTakesADeepFramesLevelsFromItsPicture) {
   EXPECT_EQ(frame.FormatText, "12 bits mono");
 }
 
-TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefused) {
-  for (const std::int32_t colorId : {0, 8}) {
+TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefusedForWantOfColourLayers) {
+  for (const auto& [colorId, label] : {std::pair{0, "8 bits mono"}, std::pair{8, "8 bits RGGB"}}) {
     UseFilm(Spec(colorId, 8, 2, 2, {{1, 2, 3, 4}}));
     options_.ColourMode = 2;
     options_.FitsOutput = true;
@@ -514,7 +519,7 @@ TEST_F(SerFilmTest, ColourSeparationOfAMonoOrBayerFilmIsRefused) {
     FileWriters files;
     EXPECT_EQ(RunConversion(options_, frame_, host, files), RunOutcome::Refused);
     const std::string refusal =
-        "Le format de l'image doit etre 24 ou 32 bits pour permettre la séparation des couleurs";
+        std::string("Le film est en ") + label + " : un film mono ou Bayer n'a pas de couches de couleur à séparer";
     EXPECT_EQ(host.Messages, std::vector<std::string>{refusal});
     EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
   }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@
 #include "ui/qt/dialog_boxes.h"
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/mnemonics.h"
+#include "ui/qt/qt_translations.h"
 
 using namespace vantelor;
 
@@ -274,8 +277,8 @@ class MainWindowTest : public QObject {
       auto* w = form.findChild<QWidget*>(e.Name);
       QVERIFY2(w != nullptr, e.Name);
       QCOMPARE(w->geometry(), e.Geometry);
-      if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), e.Text);
-      if (auto* button = qobject_cast<QAbstractButton*>(w)) QCOMPARE(button->text(), e.Text);
+      if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(WithoutMnemonic(label->text()), e.Text);
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) QCOMPARE(WithoutMnemonic(button->text()), e.Text);
       if (auto* edit = qobject_cast<QLineEdit*>(w); edit && w != form.Edit2) QCOMPARE(edit->text(), e.Text);
     }
     QCOMPARE(form.DirectoryEdit1->Text().toStdString(), home_.path().toStdString() + "/QuickCam/film");
@@ -287,7 +290,7 @@ class MainWindowTest : public QObject {
     QVERIFY(form.RadioButton1->isChecked());
     QVERIFY(!form.RadioButton2->isChecked());
     QCOMPARE(form.RadioGroup1->ItemIndex(), 1);
-    QCOMPARE(form.RadioGroup1->Item(1)->text(), QString("Moyenne RVB"));
+    QCOMPARE(WithoutMnemonic(form.RadioGroup1->Item(1)->text()), QString("Moyenne RVB"));
     QVERIFY(!form.CheckBox3->isChecked());
     QVERIFY(!form.CheckBox4->isChecked());
     QVERIFY(!form.CheckBox5->isChecked());
@@ -308,8 +311,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Edit2->focusPolicy(), Qt::NoFocus);
     QCOMPARE(BaseOf(form.Edit2), TForm1::ButtonFaceColour());
     QCOMPARE(form.ProgressBar1->minimum(), 0);
-    QCOMPARE(form.SpeedButton1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form.SpeedButton2->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.SpeedButton1->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(form.SpeedButton2->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(form.DirectoryEdit1->Button->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(form.DirectoryListBox1->indentation(), 19);
 
     // No film in the default folder: the count line with 0 and the label of the empty frame.
@@ -332,21 +336,25 @@ class MainWindowTest : public QObject {
     QVERIFY(form.Errors.empty());
   }
 
+  // Reading order, each button included: "Conserver le nom" before the output prefix, the typed date
+  // and time after the box that enables them.
   void tabOrderFollowsTheForm() {
     TestForm form(NoStore());
-    const QList<QWidget*> expected = {form.Button1,          form.Button3,          form.Button2,
-                                      form.CheckBox1,        form.CheckBox2,        form.RadioButton1,
-                                      form.RadioButton2,     form.RadioGroup1->Item(0), form.RadioGroup1->Item(1),
-                                      form.RadioGroup1->Item(2), form.Edit4,        form.Edit5,
-                                      form.Edit6,            form.Edit7,            form.Edit3,
-                                      form.DirectoryEdit1->Edit, form.Edit9,        form.Edit8,
-                                      form.CheckBox4,        form.Edit11,           form.CheckBox3,
-                                      form.DateTimePicker1,  form.DateTimePicker2,  form.CheckBox5,
-                                      form.DirectoryListBox1};
+    const QList<QWidget*> expected = {form.Button1,          form.Button3,          form.SpeedButton2,
+                                      form.Button2,          form.CheckBox1,        form.CheckBox2,
+                                      form.RadioButton1,     form.RadioButton2,     form.RadioGroup1->Item(0),
+                                      form.RadioGroup1->Item(1), form.RadioGroup1->Item(2), form.Edit4,
+                                      form.Edit5,            form.Edit6,            form.Edit7,
+                                      form.Edit3,            form.DirectoryEdit1->Edit, form.DirectoryEdit1->Button,
+                                      form.Edit9,            form.CheckBox3,        form.Edit8,
+                                      form.CheckBox4,        form.Edit11,           form.CheckBox5,
+                                      form.DateTimePicker1,  form.DateTimePicker2,  form.SpeedButton1,
+                                      form.DirectoryListBox1, form.CheckBox6,       form.Edit12,
+                                      form.Edit13,           form.CheckBox7,        form.CheckBox8};
     QList<QWidget*> chain;
     QWidget* w = form.Button1;
     do {
-      if (expected.contains(w)) chain.push_back(w);
+      if (expected.contains(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
       w = w->nextInFocusChain();
     } while (w != form.Button1 && chain.size() < expected.size());
     QCOMPARE(chain, expected);
@@ -358,14 +366,14 @@ class MainWindowTest : public QObject {
     for (QLabel* label : form.findChildren<QLabel*>()) {
       if (label->text().isEmpty() || !label->objectName().startsWith("Label")) continue;
       const QFontMetrics metrics(label->font());
-      QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+      QVERIFY2(metrics.horizontalAdvance(WithoutMnemonic(label->text())) <= label->width(), qPrintable(label->objectName()));
       QVERIFY2(metrics.height() <= label->height() + 2, qPrintable(label->objectName()));
     }
     for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
       if (button->text().isEmpty() || button->text() == "...") continue;
       const int needed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)
                              ? button->sizeHint().width()
-                             : QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8;
+                             : QFontMetrics(button->font()).horizontalAdvance(WithoutMnemonic(button->text())) + 8;
       QVERIFY2(needed <= button->width(), qPrintable(button->objectName() + ": " + QString::number(needed)));
     }
     const QFontMetrics statusMetrics(form.Edit2->font());
@@ -1187,7 +1195,7 @@ class MainWindowTest : public QObject {
       using TestForm::TestForm;
       OverwriteAnswer AskOverwrite(const std::string& path) override {
         TestForm::AskOverwrite(path);
-        CaptionDuringTheRun = Button1->text();
+        CaptionDuringTheRun = WithoutMnemonic(Button1->text());
         if (How == "Arrêter") QTest::mouseClick(Button1, Qt::LeftButton);
         if (How == "Esc") QTest::keyClick(Edit3, Qt::Key_Escape);
         if (How == "Sortie") QTest::mouseClick(Button2, Qt::LeftButton);
@@ -1213,7 +1221,7 @@ class MainWindowTest : public QObject {
     QTest::qWait(20);
     QCOMPARE(form.Questions.size(), std::size_t{1});
     QCOMPARE(form.CaptionDuringTheRun, QString("Arrêter"));
-    QCOMPARE(form.Button1->text(), QString("Conversion"));
+    QCOMPARE(WithoutMnemonic(form.Button1->text()), QString("Conversion"));
     QCOMPARE(form.Edit2->text(), QString("Convertion interrompue."));
     QCOMPARE(form.ProgressBar1->value(), 2);  // where it stopped
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"i1.pic", "i2.pic"}));
@@ -1527,6 +1535,107 @@ class MainWindowTest : public QObject {
     QCOMPARE(text, QString("Remplacer le fichier /data/out/i1.pic"));
     QVERIFY(warningIcon);
     QCOMPARE(buttons, QStringList({"&Yes", "&No", "&All"}));
+  }
+
+  // This machine's language may not be French: the test sets it for Qt, as LANG=fr_FR.UTF-8 does.
+  void qtsOwnDialogsAndMenusAreFrenchInAFrenchWindow() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const std::unique_ptr<QTranslator> translations = InstallQtTranslations(QLocale());
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(translations != nullptr);
+    QVERIFY(InstallQtTranslations(QLocale(QLocale::English)) == nullptr);
+    const QStringList english = {"Find Directory", "Look in", "Choose", "Cancel", "Open", "File name",
+                                 "Files of type", "Directory", "Back", "Forward", "Parent Directory",
+                                 "Create New Folder", "List View", "Detail View", "Undo", "Redo", "Cut",
+                                 "Copy", "Paste", "Delete", "Select All", "&OK"};
+    const auto englishIn = [&english](QWidget* w) {
+      QStringList texts = {w->windowTitle()};
+      for (QLabel* label : w->findChildren<QLabel*>()) texts << label->text();
+      for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) texts << button->text() << button->toolTip();
+      for (QAction* action : w->findChildren<QAction*>()) texts << action->text();
+      for (QAction* action : w->actions()) texts << action->text();
+      QStringList found;
+      for (QString text : texts) {
+        text = WithoutMnemonic(text.section('\t', 0, 0)).remove(':').trimmed();
+        if (english.contains(text)) found << text;
+      }
+      return found;
+    };
+    TestForm form(NoStore());
+    QAction* serFile = form.DirectoryEdit1->Button->menu()->actions().value(0);
+    QVERIFY(serFile != nullptr);
+    for (const auto& open : std::initializer_list<std::function<void()>>{
+             [&form] { form.DirectoryEdit1->Button->click(); }, [serFile] { serFile->trigger(); }}) {
+      QStringList found;
+      bool opened = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) return;
+        opened = true;
+        found = englishIn(dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+      });
+      open();
+      QVERIFY(opened);
+      QVERIFY2(found.isEmpty(), qPrintable(found.join(", ")));
+    }
+    const std::unique_ptr<QMenu> menu(form.Edit9->createStandardContextMenu());
+    QVERIFY2(englishIn(menu.get()).isEmpty(), qPrintable(englishIn(menu.get()).join(", ")));
+  }
+
+  void everyCaptionAndBoxLabelHasAnAltLetter() {
+    TestForm form(NoStore());
+    std::map<QChar, QStringList> owners;
+    const auto letterOf = [](const QString& text) {
+      const qsizetype at = text.indexOf('&');
+      return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+      if (button->text().isEmpty() || button->text() == "...") continue;  // the icon buttons are reached with Tab
+      const QChar letter = letterOf(button->text());
+      QVERIFY2(!letter.isNull(), qPrintable(button->objectName()));
+      owners[letter] << button->objectName();
+    }
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (label == form.Label1 || !label->objectName().startsWith("Label")) continue;
+      const QChar letter = letterOf(label->text());
+      QVERIFY2(!letter.isNull() && label->buddy() != nullptr, qPrintable(label->objectName()));
+      owners[letter] << label->objectName();
+    }
+    // A letter shared by two controls only moves the focus between them: none of those is a button.
+    for (const auto& [letter, names] : owners) {
+      if (names.size() == 1) continue;
+      QCOMPARE(names.size(), 2);
+      QVERIFY2(names.filter("Button").isEmpty(), qPrintable(names.join(' ')));
+    }
+    // The caption the model sets keeps the letter where it has it.
+    form.SetText(Control::Button1, "Conversion");
+    QCOMPARE(form.Button1->text(), QString("&Conversion"));
+  }
+
+  void f1OpensTheGuideAndEnterPressesTheFocusedButton() {
+    TestForm form(NoStore());
+    QFile guide(workDir_ + "/vantelor.html");
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Edit4, Qt::Key_F1);
+    QCOMPARE(form.HelpOpened, std::vector<QString>{workDir_ + "/vantelor.html"});
+
+    form.SpeedButton2->setFocus();
+    QTest::keyClick(form.SpeedButton2, Qt::Key_Return);
+    QCOMPARE(form.HelpOpened.size(), 2u);
+    form.SpeedButton1->setFocus();
+    QTest::keyClick(form.SpeedButton1, Qt::Key_Enter);
+    QCOMPARE(form.NameQuestions, 1);
+
+    // Alt+letter on a check box ticks it; on a label it moves to its box.
+    QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(form.CheckBox3->isChecked());  // the button's click comes after its short press
+    QTest::keyClick(&form, Qt::Key_J, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), form.Edit4);
   }
 };
 

@@ -38,15 +38,16 @@ constexpr auto kAll = [] {
   return all;
 }();
 
-// The design's order, then the band below the tree and the preview, row by row from left to right.
+// Reading order: the buttons, the formats, the observation boxes, the film column, the typed date
+// after the box that enables it, the output folder, then the band below the tree and the preview.
 constexpr Control kTabOrder[] = {
-    Control::Button1,   Control::Button3,   Control::Button2,      Control::CheckBox1,       Control::CheckBox2,
-    Control::RadioButton1, Control::RadioButton2, Control::RadioGroup1, Control::Edit4,      Control::Edit5,
-    Control::Edit6,     Control::Edit7,     Control::Edit3,        Control::DirectoryEdit1,  Control::Edit9,
-    Control::Edit8,     Control::CheckBox4, Control::Edit11,       Control::CheckBox3,       Control::DateTimePicker1,
-    Control::DateTimePicker2, Control::CheckBox5, Control::DirectoryListBox1, Control::CheckBox6, Control::Edit12,
-    Control::Edit13,    Control::CheckBox7, Control::CheckBox8, Control::Edit14, Control::Edit15,
-    Control::Edit16,
+    Control::Button1,   Control::Button3,   Control::SpeedButton2, Control::Button2,      Control::CheckBox1,
+    Control::CheckBox2, Control::RadioButton1, Control::RadioButton2, Control::RadioGroup1, Control::Edit4,
+    Control::Edit5,     Control::Edit6,     Control::Edit7,        Control::Edit3,        Control::DirectoryEdit1,
+    Control::Edit9,     Control::CheckBox3, Control::Edit8,        Control::CheckBox4,    Control::Edit11,
+    Control::CheckBox5, Control::DateTimePicker1, Control::DateTimePicker2, Control::SpeedButton1,
+    Control::DirectoryListBox1, Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7,
+    Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16,
 };
 
 }  // namespace

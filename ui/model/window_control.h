@@ -27,7 +27,8 @@ std::optional<Control> ControlNamed(const std::string& name);
 // Every control, in the order of the enumeration.
 std::span<const Control> AllControls();
 
-// The order of the tab stops; the radio group stands for its three items, in their order.
+// The order of the tab stops; the radio group stands for its three items, in their order, and the film
+// folder's box for its text and its browse button.
 std::span<const Control> TabOrder();
 
 }  // namespace vantelor

@@ -14,7 +14,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   Edit->setObjectName("DirectoryEdit1Edit");
   Button->setObjectName("DirectoryEdit1Button");
   Button->setText("...");
-  Button->setFocusPolicy(Qt::NoFocus);
+  Button->setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, &DirectoryEdit::Browse);
   auto* serFile = new QAction(QString::fromUtf8("Fichier SER..."), Button);

@@ -12,6 +12,7 @@
 #include "platform/standard_streams.h"
 #include "platform/temporary_registry.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/qt_translations.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   std::atexit(EndAfterTheDisplayIsGone);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(":/icons/vantelor.png"));
+  const auto qtTexts = vantelor::InstallQtTranslations(QLocale());
   const Arguments args = ParseArguments(argc, argv);
   if (!args.Valid) return 2;
 

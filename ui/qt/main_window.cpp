@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include "ui/model/app_texts.h"
 #include "ui/qt/dialog_boxes.h"
 #include "ui/qt/help_viewer.h"
+#include "ui/qt/mnemonics.h"
 #include "ui/qt/shown_text.h"
 #include "ui/qt/typed_length_limit.h"
 
@@ -100,6 +102,7 @@ TForm1::TForm1(StartOptions options, QWidget* parent)
   resize(kWindowSize);
   CreateControls();
   SetTabOrder();
+  SetKeyboardAccess();
   model_.Start(options.FilmFolder);
   // The tree shows the chosen folder from the first moment, not the root while it loads.
   DirectoryListBox1->LoadUpToSelection();
@@ -118,7 +121,7 @@ void TForm1::CreateControls() {
   Button3 = Place(new QPushButton("Rafraichir", this), "Button3", 408, 8, 70, 25);
   SpeedButton2 = Place(new QToolButton(this), "SpeedButton2", 480, 8, 70, 25);
   SpeedButton2->setText("Aide");
-  SpeedButton2->setFocusPolicy(Qt::NoFocus);
+  SpeedButton2->setFocusPolicy(Qt::StrongFocus);
   Button2 = Place(new QPushButton("Sortie", this), "Button2", 552, 8, 70, 25);
 
   GroupBox1 = Place(new QGroupBox(this), "GroupBox1", 8, 32, 281, 33);
@@ -184,7 +187,7 @@ void TForm1::CreateControls() {
   SpeedButton1 = Place(new QToolButton(this), "SpeedButton1", 168, 214, 26, 26);
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   SpeedButton1->setToolTip("Nouveau répertoire");
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+  SpeedButton1->setFocusPolicy(Qt::StrongFocus);
 
   Image1 = Place(new PreviewImage(this), "Image1", 304, 208, 320, 240);
   DirectoryListBox1 = Place(new FolderTree(this), "DirectoryListBox1", 8, 248, 273, 201);
@@ -297,12 +300,41 @@ void TForm1::SetTabOrder() {
     if (control == Control::RadioGroup1) {
       for (int i = 0; i < RadioGroup1->Count(); ++i) order << RadioGroup1->Item(i);
     } else if (control == Control::DirectoryEdit1) {
-      order << DirectoryEdit1->Edit;
+      order << DirectoryEdit1->Edit << DirectoryEdit1->Button;
     } else {
       order << WidgetOf(control);
     }
   }
   for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::SetKeyboardAccess() {
+  for (QLabel* label : findChildren<QLabel*>()) label->setText(WithMnemonic(label->objectName(), label->text()));
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    button->setText(WithMnemonic(button->objectName(), button->text()));
+  }
+  // Alt+letter on a label goes to the box it names.
+  for (const auto& [label, box] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+           {Label5, Edit4}, {Label6, Edit5}, {Label7, Edit6}, {Label8, Edit7}, {Label4, Edit3},
+           {Label2, DirectoryEdit1->Edit}, {Label10, Edit9}, {Label9, Edit8}, {Label3, DirectoryListBox1},
+           {Label11, Edit12}, {Label12, Edit13}}) {
+    label->setBuddy(box);
+  }
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (!running_) model_.Clicked(Control::SpeedButton2);
+  });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // Enter on a focused button presses it; the buttons themselves take only the space bar.
+  auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && button != nullptr && !button->isCheckable() && button->isEnabled()) {
+    button->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -354,7 +386,9 @@ std::string TForm1::Text(Control control) const {
 
 void TForm1::SetText(Control control, const std::string& text) {
   if (QLineEdit* edit = EditOf(control)) SetTextShowingItsStart(*edit, Q(text));
-  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->setText(Q(text));
+  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) {
+    button->setText(WithMnemonic(button->objectName(), Q(text)));
+  }
 }
 
 bool TForm1::Checked(Control control) const {

@@ -173,6 +173,7 @@ class TForm1 : public QWidget, public WindowView {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::optional<std::string> AskFolderName() override;
@@ -181,6 +182,8 @@ class TForm1 : public QWidget, public WindowView {
 
   void CreateControls();
   void SetTabOrder();
+  // The Alt+letters of the captions and labels, F1 for the guide.
+  void SetKeyboardAccess();
   // Lays out what grows with the window: the folder tree, the preview, the band below them.
   void PlaceGrowingControls();
   QWidget* WidgetOf(Control control) const;
