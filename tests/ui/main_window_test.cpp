@@ -1455,9 +1455,9 @@ class MainWindowTest : public QObject {
 
   void frameBoxesGiveTheRunItsFrames() {
     TestForm form(NoStore());
-    QCOMPARE(form.Label13->text(), QString("Images : de"));
-    QCOMPARE(form.Label14->text(), QString("\u00e0"));
-    QCOMPARE(form.Label15->text(), QString("pas"));
+    QCOMPARE(WithoutMnemonic(form.Label13->text()), QString("Images : de"));
+    QCOMPARE(WithoutMnemonic(form.Label14->text()), QString("\u00e0"));
+    QCOMPARE(WithoutMnemonic(form.Label15->text()), QString("pas"));
     // Only frame numbers can be typed.
     QTest::keyClicks(form.Edit14, "1a2");
     QTest::keyClicks(form.Edit15, "-40");

@@ -317,7 +317,7 @@ void TForm1::SetKeyboardAccess() {
   for (const auto& [label, box] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
            {Label5, Edit4}, {Label6, Edit5}, {Label7, Edit6}, {Label8, Edit7}, {Label4, Edit3},
            {Label2, DirectoryEdit1->Edit}, {Label10, Edit9}, {Label9, Edit8}, {Label3, DirectoryListBox1},
-           {Label11, Edit12}, {Label12, Edit13}}) {
+           {Label11, Edit12}, {Label12, Edit13}, {Label13, Edit14}, {Label14, Edit15}, {Label15, Edit16}}) {
     label->setBuddy(box);
   }
   auto* help = new QShortcut(QKeySequence::HelpContents, this);

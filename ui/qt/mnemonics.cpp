@@ -7,7 +7,7 @@ namespace {
 
 // One letter each, among the few the captions share; the last two share theirs with a label, which
 // only moves the focus, so that Alt+letter then goes from one to the other.
-constexpr std::pair<const char*, char> kLetters[] = {
+constexpr std::pair<const char*, char16_t> kLetters[] = {
     {"Button1", 'c'},           {"Button3", 'h'},           {"SpeedButton2", 'd'},   {"Button2", 'e'},
     {"CheckBox1", 'f'},         {"CheckBox2", 't'},         {"RadioButton1", '8'},   {"RadioButton2", '1'},
     {"RadioGroup1Item0", 'u'},  {"RadioGroup1Item1", 'y'},  {"RadioGroup1Item2", 'a'},
@@ -15,7 +15,7 @@ constexpr std::pair<const char*, char> kLetters[] = {
     {"Label4", 'm'},            {"Label2", 'k'},            {"Label10", 'x'},        {"CheckBox3", 'o'},
     {"Label9", 'p'},            {"CheckBox4", 'q'},         {"CheckBox5", 'b'},      {"Label3", 'r'},
     {"CheckBox6", 'g'},         {"Label11", 's'},           {"Label12", 'i'},        {"CheckBox7", 'r'},
-    {"CheckBox8", 'm'},
+    {"CheckBox8", 'm'},         {"Label13", 'g'},           {"Label14", u'\u00e0'},  {"Label15", 'p'},
 };
 
 }  // namespace
