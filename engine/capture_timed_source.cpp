@@ -1,21 +1,27 @@
 #include "engine/capture_timed_source.h"
 
-#include <limits>
+#include <cstdint>
 
 #include "platform/errors.h"
 
 namespace vantelor {
 
 UnixNanos CaptureTimedSource::RecordedTime(int k) const {
-  // Worked out from the index, in a width no product can pass.
+  // start + k x (end - start) / (frames - 1), rounded half away from zero, exactly: the quotient and the
+  // remainder apart, so that no product leaves 64 bits (32-bit builds have no wider integer).
   const std::int64_t steps = span_.Frames > 1 ? span_.Frames - 1 : 1;
-  const __int128 offset = static_cast<__int128>(span_.End - span_.Start) * k;
-  const __int128 rounded = (offset >= 0 ? offset + steps / 2 : offset - steps / 2) / steps;
-  const __int128 moment = static_cast<__int128>(span_.Start) + rounded;
-  if (moment > std::numeric_limits<UnixNanos>::max() || moment < std::numeric_limits<UnixNanos>::min()) {
+  std::int64_t length = 0;
+  if (__builtin_sub_overflow(span_.End, span_.Start, &length)) throw RangeError();
+  const std::int64_t whole = length / steps;
+  const std::int64_t rest = (length % steps) * k;  // |rest| < steps x k < 2^62
+  std::int64_t offset = 0;
+  if (__builtin_mul_overflow(whole, static_cast<std::int64_t>(k), &offset) ||
+      __builtin_add_overflow(offset, (rest >= 0 ? rest + steps / 2 : rest - steps / 2) / steps, &offset)) {
     throw RangeError();
   }
-  return static_cast<UnixNanos>(moment);
+  UnixNanos moment = 0;
+  if (__builtin_add_overflow(span_.Start, offset, &moment)) throw RangeError();
+  return moment;
 }
 
 }  // namespace vantelor

@@ -22,7 +22,7 @@ constexpr int kColourItemId = 300;
 constexpr int kBrowseId = 310;
 constexpr int kSerFileCommand = 311;
 constexpr int kObservationTextLimit = 65;
-constexpr SIZE kWindowSize{639, 480};
+constexpr SIZE kWindowSize{639, 504};
 constexpr RECT kTreePlace{8, 248, 8 + 273, 248 + 201};
 constexpr RECT kPreviewPlace{304, 208, 304 + 320, 208 + 240};
 // Seconds as typed: digits with "," or "." before the fraction; the interval may start with "1/".
@@ -243,6 +243,14 @@ void MainWindow::CreateControls() {
   }
   button(Control::CheckBox7, L"format SER", check, 392, 456, 81, 17);
   button(Control::CheckBox8, L"sommes de contrôle", check, 480, 456, 150, 17);
+  // Frame numbers from 1; an empty box is the film's first frame, its last, a step of 1.
+  label(L"Images : de", 8, 480, 70, 16);
+  label(L"à", 134, 480, 12, 16);
+  label(L"pas", 204, 480, 24, 16);
+  for (const auto& [control, left] : {std::pair{Control::Edit14, 80}, {Control::Edit15, 148}, {Control::Edit16, 230}}) {
+    const HWND box = edit(control, left, 478, 49, 21, ES_NUMBER);
+    SendMessageW(box, EM_LIMITTEXT, 9, 0);
+  }
 
   // No tab stops.
   button(Control::SpeedButton2, L"Aide", BS_PUSHBUTTON, 480, 8, 70, 25);
@@ -262,7 +270,7 @@ void MainWindow::CreateControls() {
   SetWindowLongPtrW(controls_[Control::Image1], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
   for (const Control control : {Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7,
-                                Control::CheckBox8}) {
+                                Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16}) {
     RECT place;
     GetWindowRect(controls_[control], &place);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);

@@ -90,6 +90,8 @@ class MainWindow : public WindowView {
   void RunStateChanged(bool running) override;
   void CloseWindow() override;
   std::string ProgramFolder() const override;
+  // The film box's picker takes one film here: no films wait behind it.
+  std::vector<std::string> MoreFilms() const override { return {}; }
 
   // Called with each box once it is on the screen (tests answer the boxes there).
   BoxShown OnBox;
