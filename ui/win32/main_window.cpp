@@ -21,6 +21,7 @@ constexpr UINT kPostedCall = WM_APP + 1;
 constexpr int kColourItemId = 300;
 constexpr int kBrowseId = 310;
 constexpr int kSerFileCommand = 311;
+constexpr int kAviFileCommand = 312;
 constexpr int kObservationTextLimit = 65;
 constexpr SIZE kWindowSize{639, 504};
 constexpr RECT kTreePlace{8, 248, 8 + 273, 248 + 201};
@@ -309,7 +310,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) Clicked(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
-      if (lParam == 0 && LOWORD(wParam) == kSerFileCommand) Browse(true);
+      if (lParam == 0 && LOWORD(wParam) == kSerFileCommand) Browse(L"Films SER (*.ser)\0*.ser\0");
+      if (lParam == 0 && LOWORD(wParam) == kAviFileCommand) Browse(L"Films AVI (*.avi)\0*.avi\0");
       // Esc in the window (the dialog manager's cancel).
       if (lParam == 0 && LOWORD(wParam) == IDCANCEL && model_.Running()) model_.EscapePressed();
       return 0;
@@ -317,6 +319,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(wParam) == browse_) {
         const HMENU menu = CreatePopupMenu();
         AppendMenuW(menu, MF_STRING, kSerFileCommand, L"Fichier SER...");
+        AppendMenuW(menu, MF_STRING, kAviFileCommand, L"Fichier AVI...");
         TrackPopupMenu(menu, TPM_LEFTALIGN, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), 0,
                        window_, nullptr);
         DestroyMenu(menu);
@@ -367,7 +370,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::Clicked(int id, HWND from) {
   if (id == kBrowseId) {
-    Browse(false);
+    Browse(nullptr);
     return;
   }
   if (id >= kColourItemId && id < kColourItemId + 3) return;
@@ -381,14 +384,14 @@ void MainWindow::Clicked(int id, HWND from) {
   model_.Clicked(control);
 }
 
-void MainWindow::Browse(bool serFile) {
+void MainWindow::Browse(const wchar_t* fileFilter) {
   const std::wstring start = WindowText(controls_[Control::DirectoryEdit1]);
-  if (serFile) {
+  if (fileFilter != nullptr) {
     wchar_t file[MAX_PATH * 4] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window_;
-    dialog.lpstrFilter = L"Films SER (*.ser)\0*.ser\0";
+    dialog.lpstrFilter = fileFilter;
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH * 4;
     dialog.lpstrInitialDir = start.c_str();

@@ -110,7 +110,8 @@ class MainWindow : public WindowView {
   HWND Child(const wchar_t* kind, const wchar_t* text, DWORD style, int left, int top, int width, int height,
              int id = 0, HFONT font = nullptr);
   void Clicked(int id, HWND from);
-  void Browse(bool serFile);
+  // A folder, or with a filter a film file of that kind.
+  void Browse(const wchar_t* fileFilter);
   void PlaceGrowingControls();
   int Scaled(int pixels) const;
   void PaintPreview(HWND window);
