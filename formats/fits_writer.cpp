@@ -20,11 +20,19 @@ namespace {
 // The text of the HISTORY card that says what the samples are, the 20th card of every header.
 constexpr std::string_view kMonoMeaning = "  Pixels values range from 0 (black) to 63 (white) ";
 constexpr std::string_view kMeanMeaning = "  Pixels values are mean from original RGB ";
+// A film of one plane has no RGB to take a mean of: say what its samples are.
+constexpr std::string_view kFilmGreyMeaning = "  Pixels values are the grey levels of the film ";
+constexpr std::string_view kFilmBayerMeaning = "  Pixels values are the raw Bayer samples of the film (BAYERPAT) ";
 constexpr std::string_view kRedMeaning = "  Pixels values are the RED layer from original RGB  ";
 constexpr std::string_view kGreenMeaning = "  Pixels values are the GREEN layer from original RGB    ";
 constexpr std::string_view kBlueMeaning = "  Pixels values are the BLUE layer from original RGB     ";
 
 constexpr std::size_t kPixelMeaningCard = 19;
+
+std::string_view MeanModeMeaning(const FrameState& frame) {
+  if (!frame.FromFilmFile || frame.Planes != 1) return kMeanMeaning;
+  return frame.BayerPattern.empty() ? kFilmGreyMeaning : kFilmBayerMeaning;
+}
 
 // Samples 0..255 as a FITS BITPIX 16 integer: most significant byte first.
 inline void StoreBigEndian16(std::uint8_t* out, std::uint8_t value) {
@@ -117,7 +125,7 @@ FitsFiles::FitsFiles(const WriterContext& context, const FramePlan& plan, const 
   } else if (!paths_.empty()) {
     const bool mono = context.Settings.ColourMode == kModeMono;
     headers_.push_back(BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample_, mono ? 63 : fullScale,
-                                   mono ? kMonoMeaning : kMeanMeaning, deep16)
+                                   mono ? kMonoMeaning : MeanModeMeaning(frame), deep16)
                            .Bytes());
   }
   if (context.Settings.Checksum) dataSums_.resize(paths_.size());
@@ -185,7 +193,7 @@ std::vector<std::uint8_t> FitsExtensionHeader(const WriterContext& context, cons
   const bool deep16 = depth > 8 && bytesPerSample == 2;
   const bool mono = context.Settings.ColourMode == kModeMono;
   FitsHeader header = BuildHeader(context, plan.DateText, plan.TimeText, 8 * bytesPerSample,
-                                  mono ? 63 : deep16 ? (1 << depth) - 1 : 255, mono ? kMonoMeaning : kMeanMeaning, deep16);
+                                  mono ? 63 : deep16 ? (1 << depth) - 1 : 255, mono ? kMonoMeaning : MeanModeMeaning(frame), deep16);
   header[0] = FitsCard::TextValue("XTENSION", "IMAGE   ", "one frame of the film");
   // NAXIS, NAXIS1 and NAXIS2 follow BITPIX; PCOUNT and GCOUNT must come right behind them.
   header.Insert(5, FitsCard::IntegerValue("PCOUNT", 0));

@@ -175,6 +175,32 @@ TEST_F(SerFilmConvertTest, EveryCardAtOnceMakesAValidHeader) {
   }
 }
 
+// HISTORY says what the samples are: a film of one plane has no RGB to take a mean of.
+TEST_F(SerFilmConvertTest, HistorySaysWhatTheSamplesOfTheFilmAre) {
+  struct Case {
+    std::int32_t ColorId;
+    const char* History;
+  };
+  for (const Case& c : {Case{0, "HISTORY   Pixels values are the grey levels of the film "},
+                        Case{8, "HISTORY   Pixels values are the raw Bayer samples of the film (BAYERPAT) "},
+                        Case{100, "HISTORY   Pixels values are mean from original RGB "}}) {
+    SerSpec spec;
+    spec.ColorId = c.ColorId;
+    spec.Depth = 8;
+    spec.Width = 2;
+    spec.Height = 2;
+    spec.Frames.push_back(std::vector<std::uint16_t>(c.ColorId == 100 ? 12 : 4, 100));
+    const std::string film = WriteFilm(spec);
+    for (const char* depth : {"8", "16"}) {
+      const ChildResult r = Convert(film, {"-q", "--fits", depth, "--no-pic", "--overwrite", "all"});
+      ASSERT_EQ(r.ExitCode, 0) << r.Err;
+      const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(out_ / "i1.fit");
+      const std::string header(bytes.begin(), bytes.begin() + 2880);
+      EXPECT_NE(header.find(c.History), std::string::npos) << c.ColorId << " at " << depth << " bits";
+    }
+  }
+}
+
 TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
   SerSpec rgb;
   rgb.ColorId = 100;
