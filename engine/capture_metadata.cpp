@@ -36,6 +36,12 @@ void FillTextsFromCaptureLog(const CaptureLog& log, const FilmTexts& header, Con
   Fill(options.Telescope, log.Telescope, header.Telescope);
 }
 
+void FillTextsFromFilmHeader(const FilmTexts& header, ConversionOptions& options) {
+  Fill(options.Observer, std::string(), header.Observer);
+  Fill(options.Instrument, std::string(), header.Instrument);
+  Fill(options.Telescope, std::string(), header.Telescope);
+}
+
 void AddCaptureLogCards(const CaptureLog& log, WriterSettings& settings) {
   const bool given = settings.Exposure.has_value();
   if (settings.PreciseTime && !given && log.Exposure) settings.Exposure = log.Exposure;

@@ -24,6 +24,10 @@ std::optional<RunCaptureLog> FindCaptureLog(const std::string& filmPath);
 // log (Observer, Camera, Scope), then from the film's own header. A typed text always wins.
 void FillTextsFromCaptureLog(const CaptureLog& log, const FilmTexts& header, ConversionOptions& options);
 
+// Without a log: the film's own observer, instrument and telescope (a SER header's) fill the boxes left
+// empty; a box or flag that is not empty wins.
+void FillTextsFromFilmHeader(const FilmTexts& header, ConversionOptions& options);
+
 // The log's part of the writers' settings: its exposure where none was given (the precise time cards'
 // EXPTIME and DATE-END, or a card of its own), and its cards for GAIN, FILTER and binning.
 void AddCaptureLogCards(const CaptureLog& log, WriterSettings& settings);

@@ -282,6 +282,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   if (log) {
     FillTextsFromCaptureLog(log->Log, source->HeaderTexts(), runOptions);
     AddCaptureLogCards(log->Log, runOptions);
+  } else {
+    FillTextsFromFilmHeader(source->HeaderTexts(), runOptions);
   }
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;

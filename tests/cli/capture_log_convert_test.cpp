@@ -252,8 +252,8 @@ TEST_F(CaptureLogConvertTest, TheLogIsOnlyReadWhereNothingElseSays) {
   EXPECT_EQ(fits.Cards.at("GAIN"), "300");
 }
 
-// With a log, texts that neither the boxes nor the log give come from the SER file's own header;
-// without a log the header is not read for them, as before.
+// Texts that neither the boxes nor the log give come from the SER file's own header, with a log or
+// without one; the log's come before the header's.
 TEST_F(CaptureLogConvertTest, TheSerHeaderComesAfterTheLog) {
   VANTELOR_POSIX_ONLY("the outside tools run on the build machine; ./test compares the Windows build's files with the Linux build's");
   if (!testing::HasAstropy()) GTEST_SKIP() << "python3 with astropy is not installed";
@@ -267,8 +267,8 @@ TEST_F(CaptureLogConvertTest, TheSerHeaderComesAfterTheLog) {
   ASSERT_EQ(Convert(film, without, {"-q"}).ExitCode, 0);
   const testing::FitsRead before = testing::ReadFitsWithAstropy(without / "i1.fit", {"OBSERVER", "TELESCOP"});
   ASSERT_FALSE(before.Cards.empty());
-  EXPECT_EQ(before.Cards.at("OBSERVER"), "");
-  EXPECT_EQ(before.Cards.at("TELESCOP"), "");
+  EXPECT_EQ(before.Cards.at("OBSERVER"), "Jose");
+  EXPECT_EQ(before.Cards.at("TELESCOP"), "T200");
 
   testing::WriteFileBytes(dir_ / "moon.txt", BytesOf("Scope=Dobson 300\nGain=12\n"));
   testing::TempDir with;

@@ -201,6 +201,30 @@ TEST_F(SerFilmConvertTest, HistorySaysWhatTheSamplesOfTheFilmAre) {
   }
 }
 
+// The SER header's observer, instrument and telescope fill the boxes left empty; a flag wins, and so
+// does the instrument box's default, "QuickCam", which is not empty.
+TEST_F(SerFilmConvertTest, TheFilmsOwnTextsFillTheEmptyBoxes) {
+  SerSpec spec = Mono16(2, 2, 1, false);
+  spec.Observer = "Jean Dupont";
+  spec.Instrument = "ZWO ASI224MC";
+  spec.Telescope = "C8";
+  const std::string film = WriteFilm(spec);
+  const auto has = [&](const std::string& card) {
+    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(out_ / "i1.fit");
+    return std::string(bytes.begin(), bytes.begin() + 2880).find(card) != std::string::npos;
+  };
+  ChildResult r = Convert(film, {"-q", "--fits", "16", "--no-pic"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(has("OBSERVER= 'Jean Dupont'"));
+  EXPECT_TRUE(has("TELESCOP= 'C8'"));
+  EXPECT_TRUE(has("INSTRUME= 'QuickCam'"));
+  r = Convert(film, {"-q", "--fits", "16", "--no-pic", "--overwrite", "all", "--observer", "Marie", "--instrument", ""});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(has("OBSERVER= 'Marie'"));
+  EXPECT_TRUE(has("INSTRUME= 'ZWO ASI224MC'"));
+  EXPECT_TRUE(has("TELESCOP= 'C8'"));
+}
+
 TEST_F(SerFilmConvertTest, ManyJobsWriteTheSameFilesAsOne) {
   SerSpec rgb;
   rgb.ColorId = 100;
