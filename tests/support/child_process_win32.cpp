@@ -106,10 +106,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   startup.hStdError = err;
   std::wstring environment = EnvironmentBlock(options.Env);
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(WidenUtf8(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr,
-                                      &startup, &process);
-  const DWORD error = GetLastError();
+  BOOL started = FALSE;
+  DWORD error = 0;
+  // Wine's server, busy with many programs starting at once, now and then fails a start with
+  // ERROR_INTERNAL_ERROR; the same start goes through a moment later.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::wstring line = commandLine;  // CreateProcessW may write into its command line
+    started = CreateProcessW(WidenUtf8(argv.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr, &startup,
+                             &process);
+    error = GetLastError();
+    if (started || error != ERROR_INTERNAL_ERROR) break;
+    Sleep(200 * (attempt + 1));
+  }
   for (const HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
