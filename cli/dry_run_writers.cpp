@@ -11,44 +11,44 @@ void ListFile(std::FILE* out, const std::string& file, bool keepsExisting) {
   std::fprintf(out, "  %s%s\n", EscapeControls(file).c_str(), mark);
 }
 
+// A film-wide output of the dry run: nothing is written, its file is listed where it would be committed.
+struct ListedFile {
+  std::FILE* Out;
+  std::string Path;
+  bool KeepsExisting;
+  bool List() const {
+    ListFile(Out, Path, KeepsExisting);
+    return true;
+  }
+};
+
 class DryRunSerFilm : public SerFilmFile {
  public:
-  DryRunSerFilm(std::FILE* out, std::string path, bool keepsExisting)
-      : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
+  DryRunSerFilm(std::FILE* out, std::string path, bool keepsExisting) : listed_{out, std::move(path), keepsExisting} {}
   SerFramePart PutFrame(std::int64_t, const FrameState& frame) override {
     return {frame.FrameWidth, frame.FrameHeight, 8, nullptr};
   }
   void AddFrame(const SerFramePart&, SerTicks) override {}
-  bool Commit(CommitMode) override {
-    ListFile(out_, path_, keepsExisting_);
-    return true;
-  }
-  const std::string& Path() const override { return path_; }
+  bool Commit(CommitMode) override { return listed_.List(); }
+  const std::string& Path() const override { return listed_.Path; }
 
  private:
-  std::FILE* out_;
-  std::string path_;
-  bool keepsExisting_;
+  ListedFile listed_;
 };
 
 class DryRunFitsSequence : public FitsSequenceFile {
  public:
   DryRunFitsSequence(std::FILE* out, std::string path, bool keepsExisting)
-      : out_(out), path_(std::move(path)), keepsExisting_(keepsExisting) {}
+      : listed_{out, std::move(path), keepsExisting} {}
   SerFramePart PutFrame(std::int64_t, const WriterContext& context, const FramePlan&) override {
     return {context.Frame.FrameWidth, context.Frame.FrameHeight, 8, nullptr};
   }
   void AddFrame(const SerFramePart&) override {}
-  bool Commit(CommitMode) override {
-    ListFile(out_, path_, keepsExisting_);
-    return true;
-  }
-  const std::string& Path() const override { return path_; }
+  bool Commit(CommitMode) override { return listed_.List(); }
+  const std::string& Path() const override { return listed_.Path; }
 
  private:
-  std::FILE* out_;
-  std::string path_;
-  bool keepsExisting_;
+  ListedFile listed_;
 };
 
 }  // namespace
