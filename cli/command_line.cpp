@@ -217,14 +217,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_flag("--strict", o.StrictSer,
                "Refuse un film SER dont la taille ne correspond pas à son en-tête (sans cette option, ses images "
                "entières sont lues, avec un avertissement)");
-  app.add_flag("--fits-sequence", o.FitsSequenceOutput,
-               "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
-               "et mean)");
-  app.add_option("--name", o.NameTemplate,
-                 "Modèle de nom des fichiers : champs {prefix} {number} {number:N} {stem} {layer} {date} {hhmm} "
-                 "{t} {ss} {object} {filter} ; winjupos : AAAA-MM-JJ-HHMM_T-OBJET pour le fichier SER et le rapport");
-  app.add_flag("--report", o.Report,
-               "Écrit aussi le rapport de capture FILM.rapport.txt (dates, cadence, fichiers et leur SHA-256)");
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");
   app.add_flag("--save-settings", line.SaveSettings, "Enregistre ces réglages pour la fenêtre Vantelor");
