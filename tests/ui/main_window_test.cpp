@@ -1500,6 +1500,38 @@ class MainWindowTest : public QObject {
     QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(current)));
   }
 
+  // The tree is built from the stored folder's path: before any folder's listing has come in, it shows
+  // that folder selected below its ancestors, in view; the siblings fill in as the listings arrive,
+  // above it here, and the choice stays selected and in view.
+  void treeShowsTheStoredFolderBeforeAnyListing() {
+    const QString parent = workDir_ + "/many";
+    for (int i = 0; i < 300; ++i) QVERIFY(QDir().mkpath(parent + QString("/a%1").arg(i, 3, 10, QChar('0'))));
+    const QString stored = parent + "/zz/nuit";
+    QVERIFY(QDir().mkpath(stored));
+    StartOptions options = NoStore();
+    options.Store.Load = [stored](SettingsControls&) { return stored.toStdString(); };
+    // Listings reach the tree only through the event loop: this tells whether the start ran it.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    TestForm form(std::move(options));
+    form.show();
+    QVERIFY2(!loopRan, "the start waited for the folders' listings");
+    FolderTree* tree = form.DirectoryListBox1;
+    const auto shownAndChosen = [&] {
+      const QModelIndex current = tree->currentIndex();
+      if (tree->Model->filePath(current) != stored || !tree->selectionModel()->isSelected(current)) return false;
+      for (QModelIndex above = current.parent(); above.isValid(); above = above.parent()) {
+        if (!tree->isExpanded(above)) return false;
+      }
+      return tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    QVERIFY(shownAndChosen());
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), stored);
+    QTRY_COMPARE_WITH_TIMEOUT(tree->Model->rowCount(tree->Model->index(parent)), 301, 30000);
+    QTRY_VERIFY(shownAndChosen());
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), stored);
+  }
+
   // --- A run takes no input but the close request ------------------------------------------------
 
   void inputDuringARunIsDroppedAndACloseStopsItFirst() {

@@ -105,8 +105,6 @@ TForm1::TForm1(StartOptions options, QWidget* parent)
   SetTabOrder();
   SetKeyboardAccess();
   model_.Start(options.FilmFolder);
-  // The tree shows the chosen folder from the first moment, not the root while it loads.
-  DirectoryListBox1->LoadUpToSelection();
 }
 
 TForm1::~TForm1() = default;
