@@ -735,9 +735,15 @@ class MainWindowTest : public QObject {
       for (int row = 0; row < tree->Model->rowCount(parent); ++row) names << tree->Model->index(row, 0, parent).data().toString();
       return names;
     };
+    const QSignalSpy loaded(tree->Model, &QFileSystemModel::directoryLoaded);
     tree->Model->fetchMore(tree->Model->index(workDir_));
     // The model lists folders on a thread of its own, slow in the sanitizer build on a loaded machine.
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"bbb", "ccc"}), 30000);
+    // The whole listing in, not only its first rows: a listing made before the new folder and taken in
+    // after it would drop that folder until the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loaded.begin(), loaded.end(),
+                                         [&](const QList<QVariant>& signal) { return signal.value(0).toString() == workDir_; }),
+                             30000);
     form.FolderName = QString("aaa");
     form.SpeedButton1->click();
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"aaa", "bbb", "ccc"}), 30000);
