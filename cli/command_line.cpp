@@ -186,6 +186,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
                                         (o.FitsOutput ? std::to_string(o.FitsDepth) : std::string("non")) + ")")
                          ->check(CLI::IsMember({8, 16}));
   app.add_flag("--no-fits", noFits, "Pas de FITS");
+  int fitsDepth = o.FitsDepth;
+  auto* fitsDepthOption =
+      app.add_option("--fits-depth", fitsDepth,
+                     "Profondeur des fichiers FITS et de la séquence FITS, 8 ou 16 bits, sans écrire ni retirer "
+                     "les fichiers FITS (" + std::to_string(o.FitsDepth) + ")")
+          ->check(CLI::IsMember({8, 16}));
   auto* obsOption = app.add_option("--obs-time", obsTime,
                                    "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images (avec --interval : celle de la première)");
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
@@ -223,6 +229,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_flag("--mkdir", line.MakeOutputFolder, "Crée le répertoire de sortie s'il n'existe pas");
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
+  fitsOption->excludes(fitsDepthOption);
   app.get_option("--obs-time")->excludes("--file-time");
   fpsOption->excludes("--interval");
 
@@ -250,6 +257,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       o.FitsDepth = fits;
     }
     if (noFits) o.FitsOutput = false;
+    if (fitsDepthOption->count() > 0) o.FitsDepth = fitsDepth;
     if (obsOption->count() > 0) {
       o.ManualObsTime = true;
       o.ManualDate = o.ManualTime = ParseObsTime(obsTime);

@@ -98,6 +98,19 @@ TEST_F(CommandLineTest, NameTemplateReportAndFitsSequenceAreStored) {
   EXPECT_THAT(Store(), HasSubstr("\"ModeleNom\"=\"\"\n"));
 }
 
+// The window can ask for a 16-bit FITS sequence without the frames' FITS files: so can the command.
+TEST_F(CommandLineTest, FitsDepthSetsTheSequenceDepthWithoutFitsFiles) {
+  const CommandResult r = Convert("-q --no-pic --no-fits --fits-sequence --fits-depth 16 --save-settings");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"i.fit"});
+  EXPECT_THAT(testing::ScopedConfigHome::ReadFile(out_.Path() / "i.fit"), HasSubstr("BITPIX  =                   16"));
+  EXPECT_THAT(Store(), HasSubstr("\"FormatFITS\"=dword:00000000\n"));
+  EXPECT_EQ(Convert("-q --fits 8 --fits-depth 16").ExitCode, 2);
+  EXPECT_EQ(Convert("-q --fits-depth 12").ExitCode, 2);
+}
+
 struct FlagValueCase {
   const char* Args;
   const char* Message;  // nullptr for a value that is taken
