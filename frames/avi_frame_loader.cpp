@@ -14,7 +14,25 @@ void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
   const std::int64_t memory = SerFrameMemory(format.Width, format.Height, 3, 16, colourMode) +
                               SerFrameMemory(format.Width, format.Height, 1, 8, kModeMean);
   CheckFrameMemory(format.Width, format.Height, memory, limits);
+  const int depth = format.Pixels == AviPixels::Grey16 ? 16 : 8;
+  CheckFrameShape({format.Width, format.Height, depth}, limits);
   frame.MemoryBytes = memory;
+  if (frame.HeaderOnly) {
+    film.CheckFrame(k);
+    frame.CurrentFrame.Clear();
+    frame.PicturePending = false;
+    frame.FrameWidth = format.Width;
+    frame.FrameHeight = format.Height;
+    frame.Depth = depth;
+    frame.Planes = AviGivesColour(format, colourMode == kModeLayers) ? 3 : 1;
+    frame.BayerPattern = {};
+    frame.FromFilmFile = true;
+    frame.DeepBlueFirst = false;
+    frame.DeepSamples.clear();
+    frame.NarrowSamples.clear();
+    frame.FormatText = SerFormatLabel(frame, colourMode);
+    return;
+  }
   // The file's reader gives the samples of a deep frame as a SER frame's, kept per thread from frame to
   // frame; they are taken into the frame's own samples.
   thread_local SerFrame samples;
@@ -28,6 +46,7 @@ void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
   frame.FromFilmFile = true;
   frame.DeepBlueFirst = samples.Colour() == SerColour::Bgr;
   frame.DeepSamples.clear();
+  frame.NarrowSamples.clear();
   if (samples.IsWide()) {
     for (std::int32_t y = 0; y < samples.Height(); ++y) {
       const auto row = samples.Row16(y);
@@ -35,7 +54,7 @@ void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
     }
   }
   if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
-  frame.FormatText = SerFormatLabel(frame);
+  frame.FormatText = SerFormatLabel(frame, colourMode);
 }
 
 }  // namespace vantelor

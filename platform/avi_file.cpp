@@ -79,8 +79,7 @@ std::int64_t AviFile::NanosecondsBeforeEnd(std::int32_t k) const {
   return std::llround(std::min(nanos, kMaxNanosecondsBeforeEnd));
 }
 
-void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
-                        bool yuvAsColour) const {
+AviFile::FramePlace AviFile::PlaceOf(std::int32_t k) const {
   if (k < 0 || k >= FrameCount()) throw RangeError();
   const AviFrameChunk& chunk = frames_[static_cast<std::size_t>(k)];
   const AviVideoFormat& format = header_.Format;
@@ -91,11 +90,18 @@ void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std:
   const bool isPadded = chunk.Size >= padded;
   const std::uint64_t need = isPadded ? padded : packed;
   if (chunk.Size < need) throw BrokenFrame(BitmapFault::PixelData);
-  bytes.resize(static_cast<std::size_t>(need));
-  if (chunk.Offset > size_ || need > size_ - chunk.Offset || !ReadAt(chunk.Offset, bytes)) {
-    throw BrokenFrame(BitmapFault::Truncated);
-  }
-  DecodeAviFrame(bytes, AviRowStride(format, isPadded), format, yuvAsColour, picture, samples);
+  if (chunk.Offset > size_ || need > size_ - chunk.Offset) throw BrokenFrame(BitmapFault::Truncated);
+  return {chunk.Offset, need, isPadded};
+}
+
+void AviFile::CheckFrame(std::int32_t k) const { PlaceOf(k); }
+
+void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
+                        bool yuvAsColour) const {
+  const FramePlace place = PlaceOf(k);
+  bytes.resize(static_cast<std::size_t>(place.Bytes));
+  if (!ReadAt(place.Offset, bytes)) throw BrokenFrame(BitmapFault::Truncated);
+  DecodeAviFrame(bytes, AviRowStride(header_.Format, place.Padded), header_.Format, yuvAsColour, picture, samples);
 }
 
 }  // namespace vantelor

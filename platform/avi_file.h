@@ -40,8 +40,16 @@ class AviFile {
   // error of a broken BMP frame, naming the AVI file).
   void ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
                  bool yuvAsColour) const;
+  // Raises what ReadFrame raises of frame k, a failed read aside, without reading it.
+  void CheckFrame(std::int32_t k) const;
 
  private:
+  struct FramePlace {
+    std::uint64_t Offset = 0;
+    std::uint64_t Bytes = 0;
+    bool Padded = false;
+  };
+  FramePlace PlaceOf(std::int32_t k) const;
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
   BitmapError BrokenFrame(BitmapFault fault) const;
 

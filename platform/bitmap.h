@@ -104,6 +104,11 @@ struct BitmapLoadBuffers {
   Bitmap Spare;  // decoded into, then swapped with the loaded picture
 };
 
+// What the BMP at `path` is (its size and its format as decoded), after every check LoadFromFile makes,
+// `check` included, raising what LoadFromFile would raise, with none of its pixels read; only the
+// pixels of an RLE file, which their decoding alone checks, are read and decoded into `buffers`.
+BmpSummary CheckBmpFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
+
 // The colours of scan line `row`, left to right, into out[0 .. Width() - 1]; the same as PixelColour for
 // each pixel, without its per-call work. Throws RangeError for a row out of range or a short `out`.
 void ScanLineColours(const Bitmap& bitmap, std::int32_t row, std::span<Colour> out);

@@ -25,26 +25,56 @@ constexpr std::uintmax_t WholeReadSize = std::uintmax_t{64} << 10;
 // says a valid file can need (a sparse file of any size costs only that), after `check` has seen the
 // header. Returns how many bytes were read: a file that shrank since its size was taken gives what could
 // be read. `bytes` only grows, so a film of frames of one size zero-fills it once, not once per frame.
-std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check) {
+// With `headOnly`, a file whose header can be checked without its pixels is read only up to them, and
+// `summary` tells what it is; `length` is then the bytes the decoder would see.
+struct FrameFileRead {
+  std::size_t Got = 0;
+  std::uint64_t Length = 0;
+  std::optional<BmpSummary> Summary;
+};
+
+FrameFileRead ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check,
+                            bool headOnly = false) {
   BitmapFile file(path);
   const std::uintmax_t size = file.Size();
 
-  std::size_t got = 0;
+  FrameFileRead read;
   const auto readUpTo = [&](std::size_t wanted) {
     if (bytes.size() < wanted) bytes.resize(wanted);
-    got += file.Read(bytes.data() + got, wanted - got);
+    read.Got += file.Read(bytes.data() + read.Got, wanted - read.Got);
   };
 
   readUpTo(static_cast<std::size_t>(size <= WholeReadSize ? size : HeaderPrefixSize));
   std::uintmax_t wanted = size;
-  if (const std::optional<BmpSummary> summary = PeekBmp({bytes.data(), got})) {
-    if (check) check(*summary);
-    wanted = std::min<std::uintmax_t>(size, summary->BytesNeeded);
+  read.Summary = PeekBmp({bytes.data(), read.Got});
+  if (read.Summary) {
+    if (check) check(*read.Summary);
+    wanted = std::min<std::uintmax_t>(size, read.Summary->BytesNeeded);
   }
   if (wanted > MaxFileSize) throw BitmapError::NotValid(BitmapFault::Dimensions);
-  if (wanted > got) readUpTo(static_cast<std::size_t>(wanted));
+  std::uintmax_t reading = wanted;
+  if (headOnly && read.Summary && !read.Summary->Rle) {
+    reading = std::min<std::uintmax_t>(wanted, std::max<std::uintmax_t>(read.Summary->PixelOffset, read.Got));
+  }
+  if (reading > read.Got) readUpTo(static_cast<std::size_t>(reading));
   // The decoder sees no more of the file than its header says it can need, however it was read.
-  return static_cast<std::size_t>(std::min<std::uintmax_t>(got, wanted));
+  read.Length = std::min<std::uintmax_t>(read.Got, wanted);
+  if (reading < wanted && read.Got == reading) read.Length = wanted;
+  return read;
+}
+
+// A refusal names the file; "Cannot open file" does so in its message already.
+template <typename Load>
+void NamingTheFile(const std::string& path, const Load& load) {
+  try {
+    load();
+  } catch (BitmapError& e) {
+    if (e.Fault() != BitmapFault::None) e.SetPath(path);
+    throw;
+  } catch (RangeError& e) {
+    e.SetPath(path);
+    throw;
+  }
 }
 
 }  // namespace
@@ -62,20 +92,31 @@ void Bitmap::LoadFromFile(const std::string& path) {
 void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers) { LoadFromFile(path, buffers, {}); }
 
 void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
-  // A refusal names the file; "Cannot open file" does so in its message already.
-  try {
-    const std::size_t length = ReadFrameFile(path, buffers.File, check);
+  NamingTheFile(path, [&] {
+    const FrameFileRead read = ReadFrameFile(path, buffers.File, check);
     // Decoded aside and swapped in, so a refused file leaves the picture as it was; the picture swapped
     // out lends its storage to the next load.
-    DecodeBmpInto({buffers.File.data(), length}, buffers.Spare);
-  } catch (BitmapError& e) {
-    if (e.Fault() != BitmapFault::None) e.SetPath(path);
-    throw;
-  } catch (RangeError& e) {
-    e.SetPath(path);
-    throw;
-  }
+    DecodeBmpInto({buffers.File.data(), static_cast<std::size_t>(read.Length)}, buffers.Spare);
+  });
   std::swap(*this, buffers.Spare);
+}
+
+BmpSummary CheckBmpFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
+  BmpSummary summary;
+  NamingTheFile(path, [&] {
+    const FrameFileRead read = ReadFrameFile(path, buffers.File, check, true);
+    if (read.Summary && !read.Summary->Rle &&
+        CheckBmpWithoutPixels({buffers.File.data(), read.Got}, read.Length)) {
+      summary = *read.Summary;
+      return;
+    }
+    // Only decoding checks RLE pixels, and a header that PeekBmp cannot read is refused by decoding.
+    DecodeBmpInto({buffers.File.data(), static_cast<std::size_t>(read.Length)}, buffers.Spare);
+    summary.Width = buffers.Spare.Width();
+    summary.Height = buffers.Spare.Height();
+    summary.Format = buffers.Spare.Format();
+  });
+  return summary;
 }
 
 }  // namespace vantelor

@@ -22,14 +22,14 @@ constexpr std::uint32_t BiAlphaBitfields = 6;
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t MasksOffset = FileHeaderSize + 40;  // the masks follow the 40 bytes of an INFO header
 
-// Little-endian loads, each checked against the end of the data first.
+// Little-endian loads, each checked against the end of the data first. The data may be the first bytes
+// of a longer file (`size` of them): its checks are the whole file's, its loads only of what is held.
 class Bytes {
  public:
-  explicit Bytes(std::span<const std::uint8_t> data) : data_(data) {}
-  std::size_t Size() const { return data_.size(); }
-  bool Has(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= data_.size() && count <= data_.size() - offset;
-  }
+  explicit Bytes(std::span<const std::uint8_t> data) : data_(data), size_(data.size()) {}
+  Bytes(std::span<const std::uint8_t> head, std::uint64_t size) : data_(head), size_(size) {}
+  std::uint64_t Size() const { return size_; }
+  bool Has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
   std::uint8_t U8(std::size_t offset) const {
     Require(offset, 1);
     return data_[offset];
@@ -51,9 +51,10 @@ class Bytes {
 
  private:
   void Require(std::uint64_t offset, std::uint64_t count) const {
-    if (!Has(offset, count)) throw BitmapError::NotValid(BitmapFault::Truncated);
+    if (offset > data_.size() || count > data_.size() - offset) throw BitmapError::NotValid(BitmapFault::Truncated);
   }
   std::span<const std::uint8_t> data_;
+  std::uint64_t size_;
 };
 
 // What the headers say, checked for consistency but not yet against the pixel data.
@@ -286,7 +287,9 @@ std::optional<BmpSummary> PeekBmp(std::span<const std::uint8_t> prefix) {
   const std::uint64_t width = static_cast<std::uint64_t>(summary.Width);
   const std::uint64_t height = static_cast<std::uint64_t>(summary.Height);
   const std::uint64_t stride = ((width * static_cast<std::uint64_t>(bitCount) + 31) / 32) * 4;
-  if (compression == BiRle8 || compression == BiRle4) {
+  summary.PixelOffset = pixelOffset;
+  summary.Rle = compression == BiRle8 || compression == BiRle4;
+  if (summary.Rle) {
     // At worst every pixel of a row, padding included, is a run of one (two bytes), each row ends
     // with two bytes and the bitmap with two more.
     const std::uint64_t rowLimit = stride * 8 / static_cast<std::uint64_t>(bitCount);
@@ -301,6 +304,17 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
   Bitmap out;
   DecodeBmpInto(bytes, out);
   return out;
+}
+
+bool CheckBmpWithoutPixels(std::span<const std::uint8_t> head, std::uint64_t size) {
+  const Bytes in(head, size);
+  const Header h = ReadHeader(in);
+  if (h.Compression == BiRle8 || h.Compression == BiRle4) return false;
+  const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
+  if (!in.Has(h.PixelOffset, fileStride * static_cast<std::uint64_t>(h.Height))) {
+    throw BitmapError::NotValid(BitmapFault::PixelData);
+  }
+  return true;
 }
 
 void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {
