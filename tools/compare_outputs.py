@@ -5,9 +5,10 @@ output and the exit code. For a change that must not alter any file (a new join 
 
     tools/compare_outputs.py OLD_EXE NEW_EXE [CASE_NAME_PART ...]
 
-Films: the sample film, the good and the doubtful files of the BMP corpus (../shared/bmpsuite), and
-SER films (8-bit and 12-bit mono, 8-bit and 16-bit RGB, 8-bit and 12-bit Bayer), each converted in every
-colour mode into FITS 8 and 16, PIC and SER, on one worker and on eight, and as a dry run.
+Films: the sample film, the good and the doubtful files of the BMP corpus (../shared/bmpsuite), SER
+films (8-bit and 12-bit mono, 8-bit and 16-bit RGB, 8-bit and 12-bit Bayer) and, where ffmpeg is found,
+AVI films of the sample film's frames (24-bit, grey 8 and 16 bits), each converted in every colour mode
+into FITS 8 and 16, PIC and SER, on one worker and on eight, and as a dry run.
 """
 import concurrent.futures
 import itertools
@@ -76,6 +77,17 @@ def make_films(scratch):
         ser_film(path, colour, depth, 5, stamps if with_stamps else None, height=17 if name == "gbrg12" else 16)
         os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
         films["ser-" + name] = (path, ["--file-time"])
+    # AVI films of the sample film's frames made by ffmpeg, when it is there: 24-bit, grey 8 and 16 bits.
+    for name, pixels, tag in [("bgr24", "bgr24", []), ("y800", "gray", ["-vtag", "Y800"]),
+                              ("y16", "gray16le", ["-vtag", "Y16 "])]:
+        path = scratch / ("avi-" + name + ".avi")
+        try:
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(sample / "img%04d.bmp"), "-c:v", "rawvideo",
+                            "-pix_fmt", pixels] + tag + [str(path)], check=True, capture_output=True, timeout=120)
+        except (OSError, subprocess.SubprocessError):
+            continue
+        os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
+        films["avi-" + name] = (path, [])
     return films
 
 
@@ -83,8 +95,9 @@ def cases(films):
     for (film, (path, extra)), (out, out_args), mode, jobs in itertools.product(
             films.items(), OUTPUTS.items(), MODES, JOBS):
         yield "%s_%s_%s_j%s" % (film, out, mode, jobs), path, extra + out_args + ["--mode", mode, "-j", jobs]
-    for film, (path, extra) in films.items():
-        yield film + "_dry-run", path, extra + ["--fits", "16", "--pic", "--ser", "--mode", "rgb", "--dry-run"]
+    for (film, (path, extra)), mode, jobs in itertools.product(films.items(), MODES, JOBS):
+        yield ("%s_dry-run_%s_j%s" % (film, mode, jobs), path,
+               extra + ["--fits", "16", "--pic", "--ser", "--mode", mode, "-j", jobs, "--dry-run"])
     # A typed prefix with blanks around it: the scan counts by the prefix as typed, the run by the trimmed one.
     for jobs in JOBS:
         yield "sample_blank-prefix_j" + jobs, films["sample"][0], ["--input-prefix", " img ", "--fits", "8", "-j", jobs]

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "engine/conversion_run.h"
 #include "engine/output_formats.h"
 #include "platform/errors.h"
+#include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
@@ -131,6 +134,150 @@ TEST_P(MemoryBudgetTest, ABmpFrameThatCannotFitIsRefusedFromItsHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, MemoryBudgetTest, ::testing::Values(1, 8));
+
+// Recording writers that count the SER files started and what each frame held when written.
+class WatchingWriters : public testing::RecordingWriters {
+ public:
+  explicit WatchingWriters(bool readsSamples = true) : readsSamples_(readsSamples) {}
+  bool ReadsSamples() const override { return readsSamples_; }
+  std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
+                                           const SerWriterSettings& settings) override {
+    ++SerFilms;
+    return RecordingWriters::OpenSerFilm(path, colourMode, settings);
+  }
+  PendingFrame Write(const WriterContext& context, const FramePlan& plan) override {
+    {
+      const std::lock_guard lock(mutex_);
+      const FrameState& f = context.Frame;
+      const bool pixels = !f.CurrentFrame.Empty() || !f.DeepSamples.empty() || !f.NarrowSamples.empty();
+      Frames.push_back(std::to_string(f.FrameWidth) + "x" + std::to_string(f.FrameHeight) + " " + f.FormatText +
+                       (pixels ? " pixels" : ""));
+    }
+    return RecordingWriters::Write(context, plan);
+  }
+  int SerFilms = 0;
+  std::vector<std::string> Frames;
+
+ private:
+  bool readsSamples_;
+  std::mutex mutex_;
+};
+
+class OutputLimitsTest : public MemoryBudgetTest {};
+
+TEST_P(OutputLimitsTest, AFrameTooTallForTheSerFileAloneIsRefusedFromItsHeaderBeforeAnythingIsRead) {
+  options_.FitsOutput = false;
+  options_.SerOutput = true;
+  options_.ColourMode = kModeMean;
+  control_.MemoryBudget = 0;
+  for (const auto& [height, refused] : {std::pair{70000, true}, std::pair{65536, false}}) {
+    testing::TempDir film;
+    options_.FilmFolder = film.Str();
+    for (const char* name : {"img1.bmp", "img2.bmp", "img3.bmp"}) {
+      testing::WriteFileBytes(film / name, testing::EncodeBmp24(1, height, [](int, int) { return Colour{9, 9, 9}; }));
+    }
+    FrameState frame;
+    WatchingWriters writers;
+    std::string message;
+    const std::size_t largest = testing::LargestAllocationDuring([&] {
+      try {
+        RunConversion(options_, frame, host_, writers, control_);
+      } catch (const SerError& e) {
+        message = e.what();
+      }
+    });
+    if (!refused) {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(writers.SerFilms, 1);
+      continue;
+    }
+    EXPECT_EQ(message, "Une image de 1 x 70000 pixels ne peut pas aller dans un fichier SER");
+    // Nothing started, nothing written, and no frame's pixels (4 bytes a row) read on the run's thread.
+    EXPECT_EQ(writers.SerFilms, 0);
+    EXPECT_TRUE(writers.Frames.empty());
+    EXPECT_TRUE(frame.CurrentFrame.Empty());
+    EXPECT_LT(largest, std::size_t{4 * 70000 / 4});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, OutputLimitsTest, ::testing::Values(1, 8));
+
+// A run whose writers read no samples (the dry run) reads each frame's header only, and meets the same
+// frames, the same refusals and the same errors as a run that reads them.
+class HeaderOnlyRunTest : public MemoryBudgetTest {
+ protected:
+  // The frames the writers saw and the error the run ended with, for writers that read samples or not.
+  std::pair<std::vector<std::string>, std::string> Run(bool readsSamples, std::size_t* largest = nullptr) {
+    WatchingWriters writers(readsSamples);
+    FrameState frame;
+    std::string error;
+    const std::size_t most = testing::LargestAllocationDuring([&] {
+      try {
+        RunConversion(options_, frame, host_, writers, control_);
+      } catch (const Error& e) {
+        error = e.Path() + ": " + e.what();
+      }
+    });
+    if (largest != nullptr) *largest = most;
+    std::sort(writers.Frames.begin(), writers.Frames.end());
+    return {writers.Frames, error};
+  }
+};
+
+TEST_P(HeaderOnlyRunTest, ReadsNoPixelsAndMeetsWhatAReadingRunMeets) {
+  control_.MemoryBudget = 0;
+  const auto bmp24 = testing::EncodeBmp24(1000, 600, [](int x, int y) { return Colour{1, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}; });
+  auto truncated = bmp24;
+  truncated.resize(truncated.size() - 10);
+  testing::BmpSpec rle;
+  rle.BitCount = 8;
+  rle.Width = 4;
+  rle.Height = 2;
+  rle.Palette.assign(256, PaletteEntry{});
+  testing::SerSpec ser;
+  ser.Width = 1000;
+  ser.Height = 600;
+  ser.Frames.assign(3, std::vector<std::uint16_t>(600000, 7));
+  testing::SerSpec deep = ser;
+  deep.Depth = 12;
+  struct Case {
+    const char* Name;
+    std::vector<std::vector<std::uint8_t>> Files;  // BMP frames, or one SER file
+    bool Ser;
+  };
+  const std::vector<Case> cases = {
+      {"bmp", {bmp24, bmp24, bmp24}, false},
+      {"truncated pixels", {bmp24, truncated, bmp24}, false},
+      // A run past the end of its row: only decoding the pixels finds it.
+      {"broken rle", {bmp24, testing::EncodeRleBmp(rle, {9, 1, 0, 1}), bmp24}, false},
+      {"ser 8", {testing::EncodeSer(ser)}, true},
+      {"ser 12", {testing::EncodeSer(deep)}, true},
+  };
+  for (const Case& c : cases) {
+    for (const int mode : {kModeMono, kModeMean, kModeLayers}) {
+      testing::TempDir film;
+      options_.ColourMode = mode;
+      options_.FilmFolder = c.Ser ? film / "film.ser" : film.Str();
+      for (std::size_t i = 0; i < c.Files.size(); ++i) {
+        testing::WriteFileBytes(c.Ser ? options_.FilmFolder : film / ("img" + std::to_string(i + 1) + ".bmp"), c.Files[i]);
+      }
+      std::size_t largest = 0;
+      const auto [read, readError] = Run(true);
+      const auto [headers, headerError] = Run(false, &largest);
+      EXPECT_EQ(headerError, readError) << c.Name << " " << mode;
+      ASSERT_EQ(headers.size(), read.size()) << c.Name << " " << mode;
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(headers[i] + " pixels", read[i]) << c.Name << " " << mode;
+      }
+      // The frames are 600,000 pixels: none of them was read on the run's thread.
+      if (GetParam() == 1 && std::string(c.Name) != "broken rle") {
+        EXPECT_LT(largest, std::size_t{64} << 10) << c.Name;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, HeaderOnlyRunTest, ::testing::Values(1, 8));
 
 }  // namespace
 }  // namespace vantelor
