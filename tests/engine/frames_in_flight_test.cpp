@@ -12,6 +12,7 @@
 #include "engine/output_formats.h"
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
+#include "tests/support/avi_bytes.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/ser_bytes.h"
@@ -240,31 +241,50 @@ TEST_P(HeaderOnlyRunTest, ReadsNoPixelsAndMeetsWhatAReadingRunMeets) {
   ser.Frames.assign(3, std::vector<std::uint16_t>(600000, 7));
   testing::SerSpec deep = ser;
   deep.Depth = 12;
+  const auto avi = [](int bitCount, const std::string& compression, std::size_t frameBytes, bool shortFrame) {
+    testing::AviSpec spec;
+    spec.Width = 1000;
+    spec.Height = 600;
+    spec.BitCount = static_cast<std::uint16_t>(bitCount);
+    spec.Compression = compression;
+    spec.Frames.assign(3, std::vector<std::uint8_t>(frameBytes, 5));
+    if (shortFrame) spec.Frames[1].resize(frameBytes / 2);
+    return testing::EncodeAvi(spec);
+  };
   struct Case {
     const char* Name;
-    std::vector<std::vector<std::uint8_t>> Files;  // BMP frames, or one SER file
-    bool Ser;
+    std::vector<std::vector<std::uint8_t>> Files;  // BMP frames, or one film file
+    const char* FilmFile = nullptr;
   };
   const std::vector<Case> cases = {
-      {"bmp", {bmp24, bmp24, bmp24}, false},
-      {"truncated pixels", {bmp24, truncated, bmp24}, false},
+      {"bmp", {bmp24, bmp24, bmp24}},
+      {"truncated pixels", {bmp24, truncated, bmp24}},
       // A run past the end of its row: only decoding the pixels finds it.
-      {"broken rle", {bmp24, testing::EncodeRleBmp(rle, {9, 1, 0, 1}), bmp24}, false},
-      {"ser 8", {testing::EncodeSer(ser)}, true},
-      {"ser 12", {testing::EncodeSer(deep)}, true},
+      {"broken rle", {bmp24, testing::EncodeRleBmp(rle, {9, 1, 0, 1}), bmp24}},
+      {"ser 8", {testing::EncodeSer(ser)}, "film.ser"},
+      {"ser 12", {testing::EncodeSer(deep)}, "film.ser"},
+      {"avi 24", {avi(24, "", 1800000, false)}, "film.avi"},
+      {"avi y16", {avi(16, "Y16 ", 1200000, false)}, "film.avi"},
+      {"avi short frame", {avi(8, "Y800", 600000, true)}, "film.avi"},
   };
   for (const Case& c : cases) {
     for (const int mode : {kModeMono, kModeMean, kModeLayers}) {
       testing::TempDir film;
       options_.ColourMode = mode;
-      options_.FilmFolder = c.Ser ? film / "film.ser" : film.Str();
+      options_.FilmFolder = c.FilmFile != nullptr ? film / c.FilmFile : film.Str();
       for (std::size_t i = 0; i < c.Files.size(); ++i) {
-        testing::WriteFileBytes(c.Ser ? options_.FilmFolder : film / ("img" + std::to_string(i + 1) + ".bmp"), c.Files[i]);
+        testing::WriteFileBytes(c.FilmFile != nullptr ? options_.FilmFolder : film / ("img" + std::to_string(i + 1) + ".bmp"),
+                                c.Files[i]);
       }
       std::size_t largest = 0;
       const auto [read, readError] = Run(true);
       const auto [headers, headerError] = Run(false, &largest);
       EXPECT_EQ(headerError, readError) << c.Name << " " << mode;
+      // The broken second frame ends both runs, after the first frame; colour separation of the grey AVI
+      // film is refused before.
+      const bool broken = c.Name == std::string("truncated pixels") || c.Name == std::string("broken rle") ||
+                          (c.Name == std::string("avi short frame") && mode != kModeLayers);
+      EXPECT_EQ(readError.empty(), !broken) << c.Name << " " << mode << " " << readError;
       ASSERT_EQ(headers.size(), read.size()) << c.Name << " " << mode;
       for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(headers[i] + " pixels", read[i]) << c.Name << " " << mode;
