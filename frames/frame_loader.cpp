@@ -125,8 +125,11 @@ bool KnownMode(int colourMode) {
 
 void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
   if (!KnownMode(colourMode)) return;
-  frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
-  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
+  if (colourMode == kModeMono) {
+    frame.CurrentFrame.LoadFromFileAs8Bit(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
+  } else {
+    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
+  }
 }
 
 void DescribeHeldFrame(FrameState& frame) {

@@ -80,11 +80,18 @@ class Bitmap {
   void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers);
   // The same, with `check` run on the header first, before the pixels are read or decoded.
   void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
+  // LoadFromFile, then ConvertTo8Bit, with the picture as decoded kept aside in `buffers` rather than
+  // beside the 8-bit one: a film loaded this way holds its file's bytes, one decoded picture and its
+  // 8-bit picture.
+  void LoadFromFileAs8Bit(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
   // The same from bytes already in memory.
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
 
   // To 8 bits against the grey camera palette (see GreyCameraPalette); an 8-bit picture is left as it is.
   void ConvertTo8Bit();
+  // Makes this picture what ConvertTo8Bit makes of `source` (another picture, not an 8-bit one), in its
+  // own storage.
+  void AssignAs8Bit(const Bitmap& source);
   // To 32 bits (blue, green, red, 0); a Bit32 picture is left as it is, Custom and Device are relabelled.
   void ConvertTo32Bit();
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/bit_masks.h"
@@ -315,6 +316,46 @@ bool CheckBmpWithoutPixels(std::span<const std::uint8_t> head, std::uint64_t siz
     throw BitmapError::NotValid(BitmapFault::PixelData);
   }
   return true;
+}
+
+BmpRows ShapeForBmpRows(std::span<const std::uint8_t> head, std::uint64_t size, Bitmap& out) {
+  const Bytes in(head, size);
+  Header h = ReadHeader(in);
+  if (h.Compression == BiRle8 || h.Compression == BiRle4 || h.Format == FrameFormat::Custom) {
+    throw std::logic_error("the rows of RLE and custom files are decoded, not read as stored");
+  }
+  const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
+  const std::uint64_t pixelBytes = fileStride * static_cast<std::uint64_t>(h.Height);
+  if (!in.Has(h.PixelOffset, pixelBytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
+  out.ResetForOverwrite(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
+  if (out.Stride() != fileStride) throw std::logic_error("a stored row and a picture's row differ in size");
+  if (h.Format == FrameFormat::Bit16) out.SetMasks(h.Masks);
+  if (h.BitCount <= 8) out.SetPalette(std::move(h.Palette));
+  const auto rowBits = static_cast<std::size_t>(h.Width) * static_cast<std::size_t>(h.BitCount);
+  BmpRows rows;
+  rows.PixelOffset = h.PixelOffset;
+  rows.Bytes = static_cast<std::size_t>(pixelBytes);
+  rows.RowBytes = (rowBits + 7) / 8;
+  rows.LastByteMask = static_cast<std::uint8_t>(0xFF << static_cast<unsigned>(rows.RowBytes * 8 - rowBits));
+  rows.TopDown = h.TopDown;
+  return rows;
+}
+
+void FinishBmpRows(const BmpRows& rows, Bitmap& out) {
+  const std::int32_t height = out.Height();
+  // Bottom-up rows are turned over in place.
+  if (!rows.TopDown) {
+    for (std::int32_t r = 0; r < height / 2; ++r) {
+      const std::span<std::uint8_t> top = out.MutableScanLine(r), bottom = out.MutableScanLine(height - 1 - r);
+      std::swap_ranges(top.begin(), top.end(), bottom.begin());
+    }
+  }
+  // As CopyRows leaves them: the unused bits of a partly used last byte cleared, the padding zero.
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint8_t* dst = out.MutableScanLine(r).data();
+    dst[rows.RowBytes - 1] &= rows.LastByteMask;
+    std::memset(dst + rows.RowBytes, 0, out.Stride() - rows.RowBytes);
+  }
 }
 
 void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {

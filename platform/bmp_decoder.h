@@ -33,6 +33,22 @@ std::optional<BmpSummary> PeekBmp(std::span<const std::uint8_t> prefix);
 // without a look at the pixels: true. False for an RLE file, whose pixels only its decoding checks.
 bool CheckBmpWithoutPixels(std::span<const std::uint8_t> head, std::uint64_t size);
 
+// Where the rows of an uncompressed file lie, for a reader that puts them straight into the picture.
+struct BmpRows {
+  std::uint64_t PixelOffset = 0;
+  std::size_t Bytes = 0;     // the rows as stored, end to end: as many bytes as the picture holds
+  std::size_t RowBytes = 0;  // the bytes of a row before its padding
+  std::uint8_t LastByteMask = 0xFF;
+  bool TopDown = false;
+};
+// For a file of `size` bytes whose first bytes `head` holds as CheckBmpWithoutPixels needs them, and
+// whose rows are stored as a picture holds them (not RLE, not a format decoded pixel by pixel): every
+// check DecodeBmp makes, raising what it raises, then `out` shaped for the picture (format, size,
+// palette, masks). The caller puts the file's Bytes from PixelOffset at the start of out's rows and
+// calls FinishBmpRows; `out` is then what DecodeBmpInto makes of the file.
+BmpRows ShapeForBmpRows(std::span<const std::uint8_t> head, std::uint64_t size, Bitmap& out);
+void FinishBmpRows(const BmpRows& rows, Bitmap& out);
+
 // Decodes a whole BMP file held in memory. Every header version (OS/2 core and v2, INFO, V2 to V5),
 // 1, 2, 4, 8, 16, 24 and 32 bits, BI_RGB, RLE4, RLE8, BI_BITFIELDS and BI_ALPHABITFIELDS, either row
 // order. Anything else, and anything short, lying or out of bounds, throws BitmapError::NotValid.
