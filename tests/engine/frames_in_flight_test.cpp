@@ -32,16 +32,17 @@ TEST(FramesInFlightTest, WorkersAreTheJobsThatTheBudgetHoldsBesideTheShownFrame)
   for (const Case& c : {Case{8, 10 * kMiB, 0, 8},              // no budget
                         Case{8, 0, 64 * kMiB, 8},              // a frame of unknown size
                         Case{8, 10 * kMiB, 1024 * kMiB, 8},    // the budget holds them all
-                        Case{8, 10 * kMiB, 50 * kMiB, 4},      // four workers and the shown frame
+                        Case{8, 10 * kMiB, 66 * kMiB, 4},      // four workers, the shown frame and the run
+                        Case{8, 10 * kMiB, 65 * kMiB, 3},      // ... less the run's own memory
                         Case{8, 10 * kMiB, 15 * kMiB, 1},      // one frame only: the run's thread alone
                         Case{8, 1024 * kMiB, 64 * kMiB, 1},    // past the budget: refused when loaded
                         Case{0, 10 * kMiB, 0, 1}}) {
     const FramesInFlight plan = PlanFramesInFlight(c.Jobs, c.FrameMemory, c.Budget);
     EXPECT_EQ(plan.Workers, c.Workers) << c.Jobs << " " << c.FrameMemory << " " << c.Budget;
     EXPECT_EQ(plan.Ahead, 2 * plan.Workers);
-    // What the workers hold stays within the budget, whenever one frame fits in it.
-    if (c.Budget > 0 && c.FrameMemory > 0 && c.FrameMemory * 2 <= c.Budget) {
-      EXPECT_LE((plan.Workers + 1) * c.FrameMemory, c.Budget);
+    // What the workers hold stays within the budget, whenever one frame fits in it beside the run.
+    if (c.Budget > 0 && c.FrameMemory > 0 && c.FrameMemory * 2 + kRunMemory <= c.Budget) {
+      EXPECT_LE((plan.Workers + 1) * c.FrameMemory + kRunMemory, c.Budget);
     }
   }
 }
@@ -228,8 +229,7 @@ class HeaderOnlyRunTest : public MemoryBudgetTest {
 TEST_P(HeaderOnlyRunTest, ReadsNoPixelsAndMeetsWhatAReadingRunMeets) {
   control_.MemoryBudget = 0;
   const auto bmp24 = testing::EncodeBmp24(1000, 600, [](int x, int y) { return Colour{1, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}; });
-  auto truncated = bmp24;
-  truncated.resize(truncated.size() - 10);
+  const std::vector<std::uint8_t> truncated(bmp24.begin(), bmp24.end() - 10);
   testing::BmpSpec rle;
   rle.BitCount = 8;
   rle.Width = 4;

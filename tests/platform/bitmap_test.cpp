@@ -611,8 +611,7 @@ TEST_P(FormatTest, ALargeFileGivesThePictureDecodedFromMemory) {
   const std::uint32_t offset = static_cast<std::uint32_t>(plain[10] | plain[11] << 8 | plain[12] << 16 | plain[13] << 24);
   gap.insert(gap.begin() + offset, 5000, 0xAB);
   PatchLe32(gap, 10, offset + 5000);
-  Bytes cut = plain;
-  cut.resize(cut.size() - 3);
+  const Bytes cut(plain.begin(), plain.end() - 3);
   const std::string path = TempPath("large.bmp");
   for (const Bytes& bytes : {plain, gap, cut}) {
     vantelor::testing::WriteFileBytes(path, bytes);
