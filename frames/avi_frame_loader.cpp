@@ -33,6 +33,25 @@ void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode,
     frame.FormatText = SerFormatLabel(frame, colourMode);
     return;
   }
+  // A grey frame's samples are read as a SER frame's are, its picture made only when asked (colour
+  // mode 0 makes the 8-bit picture of its levels from them).
+  if (film.HoldsGreySamples()) {
+    film.ReadGreySamples(k, frame.NarrowSamples, frame.DeepSamples, frame.FilmBytes);
+    frame.FrameWidth = format.Width;
+    frame.FrameHeight = format.Height;
+    frame.Depth = depth;
+    frame.Planes = 1;
+    frame.BayerPattern = {};
+    frame.FromFilmFile = true;
+    frame.DeepBlueFirst = false;
+    frame.FormatText = SerFormatLabel(frame, colourMode);
+    if (colourMode == kModeMono) {
+      MakeGreyLevelPicture(frame);
+    } else {
+      frame.PicturePending = true;
+    }
+    return;
+  }
   // The file's reader gives the samples of a deep frame as a SER frame's, kept per thread from frame to
   // frame; they are taken into the frame's own samples.
   thread_local SerFrame samples;

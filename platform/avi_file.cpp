@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/positional_file.h"
@@ -95,6 +96,41 @@ AviFile::FramePlace AviFile::PlaceOf(std::int32_t k) const {
 }
 
 void AviFile::CheckFrame(std::int32_t k) const { PlaceOf(k); }
+
+bool AviFile::HoldsGreySamples() const {
+  return (header_.Format.Pixels == AviPixels::Grey8 || header_.Format.Pixels == AviPixels::Grey16) &&
+         !header_.Format.BottomUp;
+}
+
+void AviFile::ReadGreySamples(std::int32_t k, std::vector<std::uint8_t>& narrow, std::vector<std::uint16_t>& wide,
+                              std::vector<std::uint8_t>& bytes) const {
+  if (!HoldsGreySamples()) throw std::logic_error("only grey frames are read as samples");
+  const FramePlace place = PlaceOf(k);
+  const AviVideoFormat& format = header_.Format;
+  const auto width = static_cast<std::size_t>(format.Width), height = static_cast<std::size_t>(format.Height);
+  const std::size_t stride = AviRowStride(format, place.Padded);
+  if (format.Pixels == AviPixels::Grey8 && stride == width) {
+    wide.clear();
+    narrow.resize(width * height);
+    if (!ReadAt(place.Offset, narrow)) throw BrokenFrame(BitmapFault::Truncated);
+    return;
+  }
+  bytes.resize(static_cast<std::size_t>(place.Bytes));
+  if (!ReadAt(place.Offset, bytes)) throw BrokenFrame(BitmapFault::Truncated);
+  if (format.Pixels == AviPixels::Grey8) {
+    wide.clear();
+    narrow.resize(width * height);
+    for (std::size_t y = 0; y < height; ++y) std::copy_n(bytes.data() + y * stride, width, narrow.data() + y * width);
+    return;
+  }
+  narrow.clear();
+  wide.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* in = bytes.data() + y * stride;
+    std::uint16_t* out = wide.data() + y * width;
+    for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8);
+  }
+}
 
 void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
                         bool yuvAsColour) const {

@@ -7,7 +7,7 @@ output and the exit code. For a change that must not alter any file (a new join 
 
 Films: the sample film, the good and the doubtful files of the BMP corpus (../shared/bmpsuite), SER
 films (8-bit and 12-bit mono, 8-bit and 16-bit RGB, 8-bit and 12-bit Bayer) and, where ffmpeg is found,
-AVI films of the sample film's frames (24-bit, grey 8 and 16 bits), each converted in every colour mode
+AVI films (grey 8 and 16 bits as stored; the sample film's frames in 24 and 8 bits by ffmpeg), each converted in every colour mode
 into FITS 8 and 16, PIC and SER, on one worker and on eight, and as a dry run.
 """
 import concurrent.futures
@@ -53,6 +53,33 @@ def ser_film(path, colour_id, depth, frames, stamps, width=24, height=16):
     path.write_bytes(bytes(data))
 
 
+def grey_avi_film(path, fourcc, depth, frames, width=24, height=16):
+    """An AVI 1.0 file of grey frames stored as they are (Y800 at 8 bits, Y16 at 16 bits, low byte
+    first), top row first, 25 frames a second, with its idx1 index."""
+    sample_bytes = 2 if depth > 8 else 1
+    size = width * height * sample_bytes
+
+    def chunk(code, data):
+        return code + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+    def lst(kind, data):
+        return b"LIST" + struct.pack("<I", len(data) + 4) + kind + data
+
+    avih = struct.pack("<14I", 40000, 0, 0, 0x10, frames, 0, 1, size, width, height, 0, 0, 0, 0)
+    strh = b"vids" + fourcc + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, 25, 0, frames, size, 0xFFFFFFFF, 0,
+                                          0, 0, width, height)
+    strf = struct.pack("<IiiHH", 40, width, height, 1, 8 * sample_bytes) + fourcc + struct.pack("<IiiII", size, 0, 0, 0, 0)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi, index = b"movi", b""
+    for k in range(frames):
+        values = [(k * 977 + i * 131 + (i // width) * 4099) % (1 << depth) for i in range(width * height)]
+        data = struct.pack("<%d%s" % (len(values), "H" if depth > 8 else "B"), *values)
+        index += b"00db" + struct.pack("<III", 0x10, len(movi), len(data))
+        movi += chunk(b"00db", data)
+    body = b"AVI " + hdrl + b"LIST" + struct.pack("<I", len(movi)) + movi + chunk(b"idx1", index)
+    path.write_bytes(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 def make_films(scratch):
     films = {}
     sample = scratch / "sample"
@@ -77,9 +104,14 @@ def make_films(scratch):
         ser_film(path, colour, depth, 5, stamps if with_stamps else None, height=17 if name == "gbrg12" else 16)
         os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
         films["ser-" + name] = (path, ["--file-time"])
-    # AVI films of the sample film's frames made by ffmpeg, when it is there: 24-bit, grey 8 and 16 bits.
-    for name, pixels, tag in [("bgr24", "bgr24", []), ("y800", "gray", ["-vtag", "Y800"]),
-                              ("y16", "gray16le", ["-vtag", "Y16 "])]:
+    # AVI films of grey samples as they are stored, and of the sample film's frames made by ffmpeg when it
+    # is there (24-bit, and grey 8 bits).
+    for name, fourcc, depth in [("grey8", b"Y800", 8), ("grey16", b"Y16 ", 16)]:
+        path = scratch / ("avi-" + name + ".avi")
+        grey_avi_film(path, fourcc, depth, 5)
+        os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
+        films["avi-" + name] = (path, [])
+    for name, pixels, tag in [("bgr24", "bgr24", []), ("y800", "gray", ["-vtag", "Y800"])]:
         path = scratch / ("avi-" + name + ".avi")
         try:
             subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(sample / "img%04d.bmp"), "-c:v", "rawvideo",
