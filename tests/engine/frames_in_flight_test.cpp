@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -137,7 +138,8 @@ TEST_P(MemoryBudgetTest, ABmpFrameThatCannotFitIsRefusedFromItsHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, MemoryBudgetTest, ::testing::Values(1, 8));
 
-// Recording writers that count the SER files started and what each frame held when written.
+// Recording writers that count the SER files started and what each frame held when written, listed in
+// film order as its files are committed.
 class WatchingWriters : public testing::RecordingWriters {
  public:
   explicit WatchingWriters(bool readsSamples = true) : readsSamples_(readsSamples) {}
@@ -148,21 +150,29 @@ class WatchingWriters : public testing::RecordingWriters {
     return RecordingWriters::OpenSerFilm(path, colourMode, settings);
   }
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override {
-    {
+    if (!plan.Outputs.empty()) {
       const std::lock_guard lock(mutex_);
       const FrameState& f = context.Frame;
       const bool pixels = !f.CurrentFrame.Empty() || !f.DeepSamples.empty() || !f.NarrowSamples.empty();
-      Frames.push_back(std::to_string(f.FrameWidth) + "x" + std::to_string(f.FrameHeight) + " " + f.FormatText +
-                       (pixels ? " pixels" : ""));
+      held_[plan.Outputs.front().Paths.front()] = std::to_string(f.FrameWidth) + "x" + std::to_string(f.FrameHeight) +
+                                                  " " + f.FormatText + (pixels ? " pixels" : "");
     }
     return RecordingWriters::Write(context, plan);
   }
+  bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override {
+    if (index == 0) {
+      const std::lock_guard lock(mutex_);
+      Frames.push_back(held_.at(files.Paths.front()));
+    }
+    return RecordingWriters::Commit(files, index, mode);
+  }
   int SerFilms = 0;
-  std::vector<std::string> Frames;
+  std::vector<std::string> Frames;  // of the frames with files of their own
 
  private:
   bool readsSamples_;
   std::mutex mutex_;
+  std::map<std::string, std::string> held_;
 };
 
 class OutputLimitsTest : public MemoryBudgetTest {};
@@ -179,11 +189,12 @@ TEST_P(OutputLimitsTest, AFrameTooTallForTheSerFileAloneIsRefusedFromItsHeaderBe
       testing::WriteFileBytes(film / name, testing::EncodeBmp24(1, height, [](int, int) { return Colour{9, 9, 9}; }));
     }
     FrameState frame;
+    testing::RecordingHost host;
     WatchingWriters writers;
     std::string message;
     const std::size_t largest = testing::LargestAllocationDuring([&] {
       try {
-        RunConversion(options_, frame, host_, writers, control_);
+        RunConversion(options_, frame, host, writers, control_);
       } catch (const SerError& e) {
         message = e.what();
       }
@@ -194,9 +205,10 @@ TEST_P(OutputLimitsTest, AFrameTooTallForTheSerFileAloneIsRefusedFromItsHeaderBe
       continue;
     }
     EXPECT_EQ(message, "Une image de 1 x 70000 pixels ne peut pas aller dans un fichier SER");
-    // Nothing started, nothing written, and no frame's pixels (4 bytes a row) read on the run's thread.
+    // Refused at the film scan: no frame's status line, nothing started, and no frame's pixels (4 bytes
+    // a row) read on the run's thread.
+    EXPECT_EQ(host.Statuses.back(), "Il y a 3 images dans le film");
     EXPECT_EQ(writers.SerFilms, 0);
-    EXPECT_TRUE(writers.Frames.empty());
     EXPECT_TRUE(frame.CurrentFrame.Empty());
     EXPECT_LT(largest, std::size_t{4 * 70000 / 4});
   }
@@ -221,7 +233,6 @@ class HeaderOnlyRunTest : public MemoryBudgetTest {
       }
     });
     if (largest != nullptr) *largest = most;
-    std::sort(writers.Frames.begin(), writers.Frames.end());
     return {writers.Frames, error};
   }
 };
