@@ -10,9 +10,10 @@ namespace vantelor {
 void LoadAviFrame(FrameState& frame, const AviFile& film, int k, int colourMode, const FrameLimits& limits) {
   const AviVideoFormat& format = film.Format();
   CheckFrameLimits(format.Width, FrameFormat::Bit24, colourMode, limits);
-  // The most an AVI frame holds: its 24-bit picture beside 16-bit samples of three planes.
-  const std::int64_t memory = SerFrameMemory(format.Width, format.Height, 3, 16, colourMode) +
-                              SerFrameMemory(format.Width, format.Height, 1, 8, kModeMean);
+  // The most an AVI frame holds: its bytes as the file holds them (up to 4 a pixel) and its 24-bit
+  // picture, with the 8-bit picture of colour mode 0 (a grey frame holds less).
+  const std::int64_t memory = SerFrameMemory(format.Width, format.Height, 4, 8, colourMode) +
+                              SerFrameMemory(format.Width, format.Height, 3, 8, kModeMean);
   CheckFrameMemory(format.Width, format.Height, memory, limits);
   const int depth = format.Pixels == AviPixels::Grey16 ? 16 : 8;
   CheckFrameShape({format.Width, format.Height, depth}, limits);

@@ -103,10 +103,6 @@ void DescribeBmpFrame(FrameState& frame, FrameFormat shown) {
   frame.FormatText = FormatLabel(shown);
 }
 
-}  // namespace
-
-namespace {
-
 // The header's checks of a BMP frame, before its pixels are read.
 BmpHeaderCheck BmpCheckFor(FrameState& frame, int colourMode, const FrameLimits& limits) {
   return [&frame, colourMode, &limits](const BmpSummary& bmp) {
