@@ -132,6 +132,7 @@ class Run {
 
   void OnWorkers(const FramesInFlight& inFlight) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
+    for (FrameState& frame : frames) frame.HeaderOnly = !writers_.ReadsSamples();
     OrderedPipeline<FrameWork> pipeline(
         inFlight.Workers, selection_.Count(), inFlight.Ahead,
         [&](int j, int worker) { return Prepare(j, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
@@ -257,6 +258,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
                          std::function<CivilTime()> utcClock) {
   FrameLimits limits = control.Formats->LimitsFor(options);
   limits.MaxFrameMemory = control.MemoryBudget;
+  frame.HeaderOnly = !writers.ReadsSamples();
   // The film is opened and listed once; the scan and the run read the same source.
   const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
   const int frameCount = source->ScannedCount();

@@ -46,6 +46,9 @@ class FrameWriters {
   virtual bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) = 0;
   // Whether the run asks before an existing file is replaced; writers that replace nothing ask nothing.
   virtual bool AsksBeforeReplacing() const { return true; }
+  // Whether the writers read the frames' samples: for writers that do not (the dry run's), the run
+  // checks each frame from its header and reads none of its pixels.
+  virtual bool ReadsSamples() const { return true; }
   // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
   virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                                    const SerWriterSettings& settings);
