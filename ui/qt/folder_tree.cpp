@@ -13,12 +13,14 @@ namespace {
 
 // The model looks up an icon and a type for every entry it lists, files included, and the usual provider
 // asks the MIME database for each file (reading its first bytes): under load the folders' details then
-// come in many seconds late. The tree shows folders only, all with one icon and no type.
+// come in many seconds late. The tree shows folders only, all with one icon and one type. The type must
+// not be empty: the model shows a listed entry only when its details differ from those it made the entry
+// with, and those have an empty type.
 class FolderIconProvider : public QFileIconProvider {
  public:
   QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
   QIcon icon(const QFileInfo&) const override { return QFileIconProvider::icon(Folder); }
-  QString type(const QFileInfo&) const override { return QString(); }
+  QString type(const QFileInfo&) const override { return QStringLiteral("Dossier"); }
 };
 
 }  // namespace
@@ -50,8 +52,9 @@ void FolderTree::SortSoon() {
   QTimer::singleShot(0, this, [this] {
     sortPending_ = false;
     // A folder made since its parent was listed comes in at the end of it: this puts it in its place.
-    // (The model sorts only on a change of order, so the order changes and comes back.)
-    Model->sort(0, Qt::DescendingOrder);
+    // (The model sorts again only on a change of column: a change of order alone reads its rows
+    // backwards. So the column changes and comes back.)
+    Model->sort(1, Qt::AscendingOrder);
     Model->sort(0, Qt::AscendingOrder);
     FollowSelection();
   });
@@ -99,7 +102,12 @@ bool FolderTree::SelectFolder(const QString& path) {
   // listings come in.
   const QModelIndex index = Model->index(cleanPath);
   if (!index.isValid()) return false;
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+    expand(parent);
+    // A view not yet laid out asks for no listing when it expands a row: ask for it here, and the
+    // folder's siblings fill in as it comes.
+    if (Model->canFetchMore(parent)) Model->fetchMore(parent);
+  }
   setCurrentIndex(index);
   scrollTo(index, PositionAtCenter);
   following_ = true;
