@@ -15,6 +15,7 @@
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
 #include "engine/run_inputs.h"
+#include "engine/windows_names.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
@@ -257,8 +258,16 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
                          std::function<CivilTime()> utcClock) {
   FrameLimits limits = control.Formats->LimitsFor(options);
   limits.MaxFrameMemory = control.MemoryBudget;
-  // The film is opened and listed once; the scan and the run read the same source.
-  const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
+  // The film is opened and listed once; the scan, the check of the output names and the run read the
+  // same source.
+  host.SetProgressPosition(0);
+  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits, *control.Kinds);
+  if (control.OnWindowsRefusedName) {
+    if (const auto refused = FindWindowsRefusedOutput(options, *source, *control.Formats)) {
+      control.OnWindowsRefusedName(*refused);
+    }
+  }
+  ReportScan(*source, frame, host);
   const int frameCount = source->ScannedCount();
   source->ShowFirstFrame(frame, options.ColourMode, host);
 
