@@ -19,6 +19,7 @@
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
+#include "platform/output_folder_names.h"
 #include "platform/text.h"
 
 namespace vantelor {
@@ -131,8 +132,11 @@ class Run {
     }
   }
 
-  void OnWorkers(const FramesInFlight& inFlight) {
+  void OnWorkers(const FramesInFlight& inFlight, const FrameState& first) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
+    // Each worker's file buffer as large as the first frame's file, which passed its checks: the frames
+    // of the film are read whole, each in one read.
+    for (FrameState& frame : frames) frame.LoadBuffers.File.resize(first.LoadBuffers.File.size());
     OrderedPipeline<FrameWork> pipeline(
         inFlight.Workers, selection_.Count(), inFlight.Ahead,
         [&](int j, int worker) { return Prepare(j, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
@@ -294,6 +298,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   } else {
     FillTextsFromFilmHeader(source->HeaderTexts(), runOptions);
   }
+  // What stands in the output folder, read once: a look-up of an output that is not there costs nothing.
+  ListOutputFolder(runOptions.OutputFolder);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(run.ProgressEnd(frameCount));
@@ -304,7 +310,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
       PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
                          control.FitJobsToFrames);
   if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
-  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
+  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight, frame);
   run.FinishFilmOutputs();
   run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/output_folder_names.h"
 
 namespace vantelor {
 namespace {
@@ -29,6 +30,8 @@ const std::string* RunInputs::InputAt(const FileIdentity& identity) const {
 }
 
 void RunInputs::RefuseAsOutput(const std::string& output, const std::string& what) const {
+  // A name that does not stand in the output folder leads nowhere: no input can be reached through it.
+  if (!MayStand(output)) return;
   const std::optional<FileIdentity> identity = IdentityOf(output);
   if (!identity) return;
   const std::string* input = InputAt(*identity);

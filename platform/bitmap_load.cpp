@@ -18,7 +18,9 @@ constexpr std::uintmax_t MaxFileSize = (std::uintmax_t{1} << 30) + (std::uintmax
 constexpr std::uintmax_t HeaderPrefixSize = 4096;
 // A file up to this size is read whole in one read, its header checked before it is decoded: such a
 // file costs little memory whatever it claims, and a film of small frames, where each system call
-// counts, takes one read a frame. A larger file's header is read and checked first.
+// counts, takes one read a frame. So is a file no larger than the buffer already holds (the film's
+// earlier frames, which passed their checks): reading it costs no memory the film has not taken. Any
+// other file has its header read and checked first.
 constexpr std::uintmax_t WholeReadSize = std::uintmax_t{64} << 10;
 
 // The file into the start of `bytes`, with one open and one size query: no more of it than its header
@@ -35,7 +37,8 @@ std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& by
     got += file.Read(bytes.data() + got, wanted - got);
   };
 
-  readUpTo(static_cast<std::size_t>(size <= WholeReadSize ? size : HeaderPrefixSize));
+  const bool whole = size <= WholeReadSize || size <= bytes.size();
+  readUpTo(static_cast<std::size_t>(whole ? size : HeaderPrefixSize));
   std::uintmax_t wanted = size;
   if (const std::optional<BmpSummary> summary = PeekBmp({bytes.data(), got})) {
     if (check) check(*summary);

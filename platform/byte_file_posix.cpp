@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/output_folder_names.h"
 #include "platform/temporary_files.h"
 #include "platform/temporary_registry.h"
 
@@ -100,7 +101,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   // A folder standing where the file should go is refused now, as creating the file would be; so is a
   // write-protected file, which the rename of the commit would otherwise replace regardless.
   struct stat info{};
-  if (stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
+  if (MayStand(path_) && stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
     throw IoError::FromErrno(EACCES, false, path_);
   }
   std::string folder;
@@ -215,11 +216,13 @@ bool OutputFile::Commit(CommitMode mode) {
   if (mode == CommitMode::Replace) {
     if (::renameat(folder, from, folder, to) != 0) throw IoError::FromErrno(errno, true, path_);
     temporaryPath_.clear();
+    NoteCommitted(path_);
     return true;
   }
   // Refusing to replace must be atomic: another run may create the same name at any moment.
   if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) {
     temporaryPath_.clear();
+    NoteCommitted(path_);
     return true;
   }
   int err = errno;
@@ -228,6 +231,7 @@ bool OutputFile::Commit(CommitMode mode) {
     if (::linkat(folder, from, folder, to, 0) == 0) {
       ::unlinkat(folder, from, 0);
       temporaryPath_.clear();
+      NoteCommitted(path_);
       return true;
     }
     err = errno;
