@@ -46,6 +46,9 @@ class FrameWriters {
   virtual bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) = 0;
   // Whether the run asks before an existing file is replaced; writers that replace nothing ask nothing.
   virtual bool AsksBeforeReplacing() const { return true; }
+  // Whether Commit may be called on any thread (one call at a time, in film order) while the run goes
+  // on with later frames on its own; else only on the run's thread, between its other steps.
+  virtual bool CommitsOnAnyThread() const { return false; }
   // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
   virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                                    const SerWriterSettings& settings);
@@ -62,6 +65,7 @@ class FileWriters : public FrameWriters {
  public:
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
   bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
+  bool CommitsOnAnyThread() const override { return true; }
 };
 
 }  // namespace vantelor

@@ -204,10 +204,15 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   }
 }
 
-bool OutputFile::Commit(CommitMode mode) {
+void OutputFile::Close() {
+  if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) throw IoError::FromErrno(errno, false, path_);
+}
+
+bool OutputFile::Commit(CommitMode mode) {
+  Close();
   // A folder moved away (or replaced) mid-run: nothing more goes there, and its temporaries are removed.
   if (!folder_->StillThere()) throw Error("Le répertoire de sortie a été déplacé ou supprimé : " + folder_->Text);
   const int folder = folder_->Fd;
@@ -216,13 +221,11 @@ bool OutputFile::Commit(CommitMode mode) {
   if (mode == CommitMode::Replace) {
     if (::renameat(folder, from, folder, to) != 0) throw IoError::FromErrno(errno, true, path_);
     temporaryPath_.clear();
-    NoteCommitted(path_);
     return true;
   }
   // Refusing to replace must be atomic: another run may create the same name at any moment.
   if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) {
     temporaryPath_.clear();
-    NoteCommitted(path_);
     return true;
   }
   int err = errno;
@@ -231,7 +234,6 @@ bool OutputFile::Commit(CommitMode mode) {
     if (::linkat(folder, from, folder, to, 0) == 0) {
       ::unlinkat(folder, from, 0);
       temporaryPath_.clear();
-      NoteCommitted(path_);
       return true;
     }
     err = errno;

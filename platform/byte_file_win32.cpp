@@ -140,6 +140,8 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) throw IoErrorFromWin32(GetLastError(), path_);
 }
 
+void OutputFile::Close() {}
+
 bool OutputFile::Commit(CommitMode mode) {
   const std::wstring temporary = WidenUtf8(temporaryPath_);
   // The finished file is no longer hidden. It is moved while still open, so no other run can take it
@@ -155,7 +157,6 @@ bool OutputFile::Commit(CommitMode mode) {
     throw IoErrorFromWin32(error, path_);
   }
   temporaryPath_.clear();
-  NoteCommitted(path_);
   const HANDLE file = AsHandle(fd_);
   fd_ = -1;
   UnregisterTemporary(ticket_);

@@ -78,13 +78,4 @@ bool MayStand(const std::string& path) {
   return folder == names.ByFolder.end() || folder->second.count(NameOrderKey(name)) != 0;
 }
 
-void NoteCommitted(const std::string& path) {
-  std::string name;
-  const std::string key = FolderOf(path, name);
-  Names& names = TheNames();
-  const std::unique_lock lock(names.Lock);
-  const auto folder = names.ByFolder.find(key);
-  if (folder != names.ByFolder.end()) folder->second.insert(NameOrderKey(name));
-}
-
 }  // namespace vantelor

@@ -1,6 +1,7 @@
-// The names of an output folder as a run lists them: what the listing or this process's commits put
-// there may stand, letter case aside; anything else is known to be absent without a look-up; a folder
-// never listed, or one that cannot be read, leaves every name to a look-up.
+// The names of an output folder as a run lists them: what the listing found may stand, letter case
+// aside; anything else is taken as absent without a look-up, and a commit that must not replace still
+// refuses a file made since; a folder never listed, or one that cannot be read, leaves every name to a
+// look-up.
 #include "platform/output_folder_names.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,8 @@ TEST(OutputFolderNamesTest, ListedNamesAndCommitsMayStandOthersDoNot) {
     EXPECT_FALSE(MayStand(dir.Str() + sep + sep + "i2.pic"));
     EXPECT_TRUE(MayStand(dir / ("sub" + sep + "i2.pic"))) << "another folder";
   }
-  // Put there by this process: known at once. Made by someone else after the listing: not seen until
-  // the next listing (the commits that must not replace see it themselves).
-  OutputFile file(dir / "i2.pic");
-  file.Write(std::vector<std::uint8_t>{7});
-  ASSERT_TRUE(file.Commit(CommitMode::NoReplace));
-  EXPECT_TRUE(MayStand(dir / "i2.pic"));
+  // Made after the listing: not seen until the next listing (the commits that must not replace see it
+  // themselves).
   testing::WriteFileBytes(dir / "i3.pic", {1});
   EXPECT_FALSE(MayStand(dir / "i3.pic"));
   OutputFile late(dir / "i3.pic");
