@@ -1,6 +1,7 @@
 #include "ui/qt/folder_tree.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QEventLoop>
 #include <QSet>
 #include <QTimer>
@@ -10,7 +11,23 @@
 
 namespace vantelor {
 
+namespace {
+
+// The model looks up an icon and a type for every entry it lists, files included, and the usual provider
+// asks the MIME database for each file (reading its first bytes): under load the folders' details then
+// come in many seconds late. The tree shows folders only, all with one icon and no type.
+class FolderIconProvider : public QFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+  QIcon icon(const QFileInfo&) const override { return QFileIconProvider::icon(Folder); }
+  QString type(const QFileInfo&) const override { return QString(); }
+};
+
+}  // namespace
+
 FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSystemModel(this)) {
+  static FolderIconProvider icons;
+  Model->setIconProvider(&icons);
   Model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
   Model->setRootPath(QDir::rootPath());
   setModel(Model);
@@ -21,6 +38,9 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::rowsInserted, this, &FolderTree::SortSoon);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::SortSoon);
+  // A folder the program has just made comes in before its details; until they arrive the model takes it
+  // for a file and sorts it after the folders, and it re-sorts nothing when they come: sort again then.
+  connect(Model, &QFileSystemModel::dataChanged, this, &FolderTree::SortSoon);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
   connect(Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { listed_.insert(path); });
   const auto stopFollowing = [this] { following_ = false; };
