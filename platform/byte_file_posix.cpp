@@ -49,20 +49,28 @@ std::string FolderText(const std::string& folder) {
 }  // namespace
 
 struct OutputFolder {
-  OutputFolder(std::string text, int fd) : Text(std::move(text)), Fd(fd) {}
+  OutputFolder(std::string text, int fd) : Text(std::move(text)), Fd(fd) {
+    struct stat opened{};
+    if (::fstat(Fd, &opened) == 0) {
+      Device = opened.st_dev;
+      Inode = opened.st_ino;
+    }
+  }
   ~OutputFolder() { ::close(Fd); }
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
-  // Whether the folder's path still leads to the folder that was opened.
+  // Whether the folder's path still leads to the folder that was opened (whose identity its open
+  // descriptor keeps).
   bool StillThere() const {
-    struct stat opened{}, named{};
-    return ::fstat(Fd, &opened) == 0 && ::stat(Text.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    struct stat named{};
+    return Inode != 0 && ::stat(Text.c_str(), &named) == 0 && named.st_dev == Device && named.st_ino == Inode;
   }
 
   const std::string Text;
   const int Fd;
+  dev_t Device = 0;
+  ino_t Inode = 0;
 };
 
 namespace {
