@@ -47,7 +47,10 @@ def count(exe, film, out, options):
     trace = out.parent / "trace"
     command = ["strace", "-f", "-qq", "-y", "-o", str(trace), "-e", "trace=%file,%stat,read,pread64", exe, str(film),
                "-o", str(out), "--overwrite", "all", "-q"] + options
-    subprocess.run(command, check=True, capture_output=True, env=dict(os.environ, XDG_CONFIG_HOME=str(out.parent)))
+    # LeakSanitizer cannot run under ptrace: a sanitizer build is traced without it.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    subprocess.run(command, check=True, capture_output=True,
+                   env=dict(os.environ, XDG_CONFIG_HOME=str(out.parent), ASAN_OPTIONS=asan))
     listings = 0
     opens = collections.Counter()
     looks = collections.Counter()
