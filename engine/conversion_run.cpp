@@ -55,7 +55,7 @@ class Run {
         stop_(control.Stop),
         source_(source),
         selection_(options, source.FrameCount()),
-        inputs_(options.FilmFolder, source.InputFiles()) {
+        inputs_(options.FilmFolder, source.InputFiles(), source.InputIdentities()) {
     obsTimeRule_.CheckFrames(source.FrameCount());
   }
 

@@ -14,12 +14,14 @@ bool IdentityLess(const std::pair<FileIdentity, std::size_t>& a, const std::pair
 
 }  // namespace
 
-RunInputs::RunInputs(std::string film, std::vector<std::string> files) : film_(std::move(film)), files_(std::move(files)) {}
+RunInputs::RunInputs(std::string film, std::vector<std::string> files, std::vector<std::optional<FileIdentity>> known)
+    : film_(std::move(film)), files_(std::move(files)), known_(std::move(known)) {}
 
 const std::string* RunInputs::InputAt(const FileIdentity& identity) const {
   std::call_once(identified_, [this] {
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      if (const auto id = IdentityOf(files_[i])) identities_.emplace_back(*id, i);
+      const std::optional<FileIdentity> id = i < known_.size() && known_[i] ? known_[i] : IdentityOf(files_[i]);
+      if (id) identities_.emplace_back(*id, i);
     }
     std::sort(identities_.begin(), identities_.end(), IdentityLess);
   });

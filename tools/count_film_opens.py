@@ -8,7 +8,9 @@ that finds nothing in a new output folder.
 
     tools/count_film_opens.py [--check] EXE [EXE ...] [-- OPTIONS...]   (default: --fits 16 --pic -j 1)
 
---check also runs at -j 8 and exits 1 when a count is above those bounds (77 when strace is missing).
+--check also runs at -j 8, then again over that run's outputs (whose identities are checked against
+the frames', which the listing took), and exits 1 when a count is above those bounds (77 when strace is
+missing).
 """
 import collections
 import os
@@ -101,13 +103,17 @@ def main():
         sample = sorted((HERE.parent / "samples" / "film").iterdir())
         for k in range(FRAMES):
             shutil.copyfile(sample[k % len(sample)], film / ("img%04d.bmp" % (k + 1)))
+        runs = [(options, False) for options in option_sets]
+        if check:
+            runs.append((option_sets[-1], True))
         for exe in args:
-            for options in option_sets:
+            for options, again in runs:
                 out = scratch / "out"
-                shutil.rmtree(out, ignore_errors=True)
-                out.mkdir()
+                if not again:
+                    shutil.rmtree(out, ignore_errors=True)
+                    out.mkdir()
                 listings, opens, reads, looks, missing = count(exe, film, out, options)
-                print("%s %s" % (exe, " ".join(options)))
+                print("%s %s%s" % (exe, " ".join(options), " (again, over its outputs)" if again else ""))
                 print("  folder opened for listing: %d" % listings)
                 for name, counter in (("opens", opens), ("reads", reads), ("stats", looks)):
                     print("  %s per frame: min %d, max %d, total %d" % ((name,) + per_frame(counter)))
