@@ -186,6 +186,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
                                         (o.FitsOutput ? std::to_string(o.FitsDepth) : std::string("non")) + ")")
                          ->check(CLI::IsMember({8, 16}));
   app.add_flag("--no-fits", noFits, "Pas de FITS");
+  int fitsDepth = o.FitsDepth;
+  auto* fitsDepthOption =
+      app.add_option("--fits-depth", fitsDepth,
+                     "Profondeur des fichiers FITS et de la séquence FITS, 8 ou 16 bits, sans écrire ni retirer "
+                     "les fichiers FITS (" + std::to_string(o.FitsDepth) + ")")
+          ->check(CLI::IsMember({8, 16}));
   auto* obsOption = app.add_option("--obs-time", obsTime,
                                    "Date-Obs (UT) saisie : AAAA-MM-JJThh:mm:ss, la même pour toutes les images (avec --interval : celle de la première)");
   app.add_flag("--file-time", fileTime, "Date-Obs de chaque fichier image (" + YesNo(!o.ManualObsTime) + ")");
@@ -217,20 +223,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
   app.add_flag("--strict", o.StrictSer,
                "Refuse un film SER dont la taille ne correspond pas à son en-tête (sans cette option, ses images "
                "entières sont lues, avec un avertissement)");
-  app.add_flag("--fits-sequence", o.FitsSequenceOutput,
-               "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
-               "et mean)");
-  app.add_option("--name", o.NameTemplate,
-                 "Modèle de nom des fichiers : champs {prefix} {number} {number:N} {stem} {layer} {date} {hhmm} "
-                 "{t} {ss} {object} {filter} ; winjupos : AAAA-MM-JJ-HHMM_T-OBJET pour le fichier SER et le rapport");
-  app.add_flag("--report", o.Report,
-               "Écrit aussi le rapport de capture FILM.rapport.txt (dates, cadence, fichiers et leur SHA-256)");
   app.add_flag("--dry-run", line.DryRun, "Affiche les fichiers qui seraient écrits, sans rien écrire");
   app.add_flag("-q,--quiet", line.Quiet, "N'affiche pas les messages de la conversion");
   app.add_flag("--save-settings", line.SaveSettings, "Enregistre ces réglages pour la fenêtre Vantelor");
   app.add_flag("--mkdir", line.MakeOutputFolder, "Crée le répertoire de sortie s'il n'existe pas");
   app.get_option("--width")->excludes("--no-width");
   app.get_option("--fits")->excludes("--no-fits");
+  fitsOption->excludes(fitsDepthOption);
   app.get_option("--obs-time")->excludes("--file-time");
   fpsOption->excludes("--interval");
 
@@ -258,6 +257,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line, bo
       o.FitsDepth = fits;
     }
     if (noFits) o.FitsOutput = false;
+    if (fitsDepthOption->count() > 0) o.FitsDepth = fitsDepth;
     if (obsOption->count() > 0) {
       o.ManualObsTime = true;
       o.ManualDate = o.ManualTime = ParseObsTime(obsTime);

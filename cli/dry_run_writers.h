@@ -15,6 +15,7 @@ class DryRunWriters : public FrameWriters {
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
   bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
   bool AsksBeforeReplacing() const override { return false; }
+  bool ReadsSamples() const override { return false; }
   // The film's SER file, listed when the run would put it under its name, after the last frame.
   std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                            const SerWriterSettings& settings) override;

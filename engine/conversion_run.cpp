@@ -133,11 +133,9 @@ class Run {
     }
   }
 
-  void OnWorkers(const FramesInFlight& inFlight, const FrameState& first) {
+  void OnWorkers(const FramesInFlight& inFlight) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
-    // Each worker's file buffer as large as the first frame's file, which passed its checks: the frames
-    // of the film are read whole, each in one read.
-    for (FrameState& frame : frames) frame.LoadBuffers.File.resize(first.LoadBuffers.File.size());
+    for (FrameState& frame : frames) frame.HeaderOnly = !writers_.ReadsSamples();
     // Outlives the workers, who commit released frames between their own. The frames in flight that
     // the plan allows are shared: half ahead on the workers, half released and waiting for their renames.
     const int releasable = writers_.CommitsOnAnyThread() ? inFlight.Ahead / 2 : 0;
@@ -305,6 +303,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
                          std::function<CivilTime()> utcClock) {
   FrameLimits limits = control.Formats->LimitsFor(options);
   limits.MaxFrameMemory = control.MemoryBudget;
+  frame.HeaderOnly = !writers.ReadsSamples();
   // The film is opened and listed once; the scan, the check of the output names and the run read the
   // same source.
   host.SetProgressPosition(0);
@@ -353,7 +352,7 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
       PlanFramesInFlight(control.Jobs, frame.MemoryBytes, control.MemoryBudget, FilesPerFrame(options, *control.Formats),
                          control.FitJobsToFrames);
   if (run.Continue && inFlight.Workers <= 1) run.OnThisThread(frame);
-  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight, frame);
+  if (run.Continue && inFlight.Workers > 1) run.OnWorkers(inFlight);
   run.FinishFilmOutputs();
   run.FinishReport();
   host.SetStatus(run.Continue ? "Convertion terminée." : "Convertion interrompue.");

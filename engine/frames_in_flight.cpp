@@ -8,7 +8,7 @@ FramesInFlight PlanFramesInFlight(int jobs, std::int64_t frameMemory, std::int64
                                   bool fitJobs) {
   FramesInFlight plan;
   std::int64_t workers = std::max(1, jobs);
-  if (budget > 0 && frameMemory > 0) workers = std::min(workers, budget / frameMemory - 1);
+  if (budget > 0 && frameMemory > 0) workers = std::min(workers, (budget - kRunMemory) / frameMemory - 1);
   if (fitJobs && frameMemory > 0 && frameMemory < kTinyFrameMemory) workers = 1;
   plan.Workers = static_cast<int>(std::max<std::int64_t>(1, workers));
   plan.Ahead = 2 * plan.Workers;

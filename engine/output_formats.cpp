@@ -40,7 +40,8 @@ OutputFormats MakeStandard() {
   formats.PerFrame.push_back(FitsFormat(16));
   // The SER file's rows are sampled as the other formats' are.
   formats.FilmWide.push_back({"SER", [](const ConversionOptions& o) { return o.SerOutput; }, FrameLimits{0, kMaxScanLineOffset},
-                              [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); }});
+                              [](const FilmOutputStart& start) { return std::make_unique<RunSerOutput>(start); },
+                              CheckSerOutputShape});
   formats.FilmWide.push_back({"FITS séquence", [](const ConversionOptions& o) { return o.FitsSequenceOutput; },
                               FrameLimits{0, kMaxScanLineOffset},
                               [](const FilmOutputStart& start) {
@@ -66,7 +67,11 @@ FrameLimits OutputFormats::LimitsFor(const ConversionOptions& options) const {
     if (format.Enabled(options)) take(format.Limits);
   }
   for (const FilmOutputFormat& format : FilmWide) {
-    if (format.Enabled(options)) take(format.Limits);
+    if (!format.Enabled(options)) continue;
+    take(format.Limits);
+    if (!format.CheckShape) continue;
+    limits.ShapeChecks.push_back(
+        [check = format.CheckShape, mode = options.ColourMode](const FrameShape& shape) { check(shape, mode); });
   }
   return limits;
 }

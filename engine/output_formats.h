@@ -31,6 +31,9 @@ struct FilmOutputFormat {
   FrameLimits Limits;
   // Decides about an existing file and starts the output; throws when the run cannot start.
   std::function<std::unique_ptr<FilmOutput>(const FilmOutputStart&)> Start;
+  // The output's own refusal of a frame from its header (its size and depth) in the colour mode, with
+  // the error the output would raise at that frame; empty for none.
+  std::function<void(const FrameShape&, int colourMode)> CheckShape = {};
 };
 
 // The outputs a run can write, in the order their files are committed and listed.
@@ -41,8 +44,8 @@ struct OutputFormats {
   // PIC, FITS 8 and FITS 16; the SER file.
   static const OutputFormats& Standard();
 
-  // The strictest limits of the formats that `options` choose, per-frame and film-wide; none when no
-  // format is chosen.
+  // The strictest limits of the formats that `options` choose, per-frame and film-wide, with the
+  // film-wide ones' checks of a frame's shape; none when no format is chosen.
   FrameLimits LimitsFor(const ConversionOptions& options) const;
 };
 

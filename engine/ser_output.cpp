@@ -2,6 +2,7 @@
 
 #include "engine/frame_planning.h"
 #include "engine/path_text.h"
+#include "formats/ser_writer.h"
 #include "frames/samples.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
@@ -35,6 +36,13 @@ SerTicks SerStampOf(const FramePlan& plan, bool preciseTime) {
   const std::int64_t millis = RoundToMillis(plan.ObsTime);
   const std::int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
   return SerTicksFromUnixNanoseconds(seconds * 1'000'000'000);
+}
+
+void CheckSerOutputShape(const FrameShape& shape, int colourMode) {
+  if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
+  // The file's samples are those of the other formats: deep frames keep their depth but in colour mode 0.
+  const int depth = shape.Depth > 8 && colourMode != kModeMono ? shape.Depth : 8;
+  CheckFitsSerFile(colourMode == kModeLayers ? SerColour::Rgb : SerColour::Mono, shape.Width, shape.Height, depth);
 }
 
 RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, const RunInputs& inputs,

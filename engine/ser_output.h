@@ -9,6 +9,7 @@
 #include "engine/film_output.h"
 #include "engine/run_inputs.h"
 #include "formats/frame_writers.h"
+#include "frames/frame_loader.h"
 #include "platform/date_time.h"
 
 namespace vantelor {
@@ -21,6 +22,10 @@ std::string SerOutputPath(const ConversionOptions& options, const std::string& f
 // A frame's trailer stamp: with precise time its observation time rounded down to its tick (the plan's
 // ObsTicks), else the second that the status line and the texts show.
 SerTicks SerStampOf(const FramePlan& plan, bool preciseTime);
+
+// Refuses a frame of this shape that the SER file of the colour mode cannot hold (a side past 65536, a
+// frame past 1 GiB), from its header, with the SerError the SER file would raise at it.
+void CheckSerOutputShape(const FrameShape& shape, int colourMode);
 
 // The whole film in one SER file, beside the frames' own files. Asked about once, before the first
 // frame; built as a temporary and put under its name only when every frame of the film is in it, so

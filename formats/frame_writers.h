@@ -49,6 +49,9 @@ class FrameWriters {
   // Whether Commit may be called on any thread (one call at a time, in film order) while the run goes
   // on with later frames on its own; else only on the run's thread, between its other steps.
   virtual bool CommitsOnAnyThread() const { return false; }
+  // Whether the writers read the frames' samples: for writers that do not (the dry run's), the run
+  // checks each frame from its header and reads none of its pixels.
+  virtual bool ReadsSamples() const { return true; }
   // The film's one SER file, created (as a temporary) before the first frame; a real file by default.
   virtual std::unique_ptr<SerFilmFile> OpenSerFilm(const std::string& path, int colourMode,
                                                    const SerWriterSettings& settings);

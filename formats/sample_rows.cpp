@@ -9,13 +9,22 @@ int SampleDepth(const FrameState& frame, int colourMode) {
   return frame.IsDeep() && colourMode != kModeMono ? frame.Depth : 8;
 }
 
+namespace {
+
+// Whether the frame's rows come from its 8-bit samples: a SER frame of 1 to 8 bits whose picture is
+// not made, in colour modes 1 and 2 (mode 0 has its picture).
+bool ReadsNarrowSamples(const FrameState& frame, int colourMode) {
+  return frame.PicturePending && frame.Depth <= 8 && colourMode != kModeMono;
+}
+
+}  // namespace
+
 bool HoldsFrameSize(const FrameState& frame, int colourMode) {
-  if (SampleDepth(frame, colourMode) > 8) {
-    const auto needed = static_cast<std::uint64_t>(std::max(0, frame.FrameWidth)) *
-                        static_cast<std::uint64_t>(std::max(0, frame.FrameHeight)) *
-                        static_cast<std::uint64_t>(frame.Planes);
-    return frame.DeepSamples.size() >= needed;
-  }
+  const auto needed = static_cast<std::uint64_t>(std::max(0, frame.FrameWidth)) *
+                      static_cast<std::uint64_t>(std::max(0, frame.FrameHeight)) *
+                      static_cast<std::uint64_t>(frame.Planes);
+  if (SampleDepth(frame, colourMode) > 8) return frame.DeepSamples.size() >= needed;
+  if (ReadsNarrowSamples(frame, colourMode)) return frame.NarrowSamples.size() >= needed;
   return frame.FrameWidth <= frame.CurrentFrame.Width() && frame.FrameHeight <= frame.CurrentFrame.Height();
 }
 
@@ -28,8 +37,9 @@ FrameSamples::FrameSamples(const FrameState& frame, int colourMode)
                // A deep frame's picture, when it is made, is 24-bit: its rows are bounded as that picture's.
                frame.PicturePending ? FrameFormat::Bit24 : frame.CurrentFrame.Format(), width_),
       samples_(static_cast<std::size_t>(layerCount_) * static_cast<std::size_t>(width_)),
-      depth_(SampleDepth(frame, colourMode)) {
-  if (IsDeep() && layerCount_ == 3 && frame.Planes != 3) {
+      depth_(SampleDepth(frame, colourMode)),
+      narrow_(!IsDeep() && ReadsNarrowSamples(frame, colourMode)) {
+  if ((IsDeep() || narrow_) && layerCount_ == 3 && frame.Planes != 3) {
     throw std::logic_error("layers are taken from SER frames of three planes only");
   }
   if (IsDeep()) deep_.resize(samples_.size());
@@ -63,11 +73,33 @@ void TopEightBitsOf(const DeepSample* in, Sample* out, std::size_t count, int de
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<Sample>(std::min(in[i] >> shift, 255));
 }
 
+// The means and layers of the 24-bit picture of 8-bit samples, from the samples: the picture's red,
+// green and blue are the samples' planes, a grey sample three times.
+void MeanOfNarrowPlanes(const std::uint8_t* in, Sample* out, std::size_t width, int planes) {
+  if (planes == 1) {
+    std::copy(in, in + width, out);
+    return;
+  }
+  for (std::size_t c = 0; c < width; ++c, in += 3) out[c] = static_cast<Sample>((in[0] + in[1] + in[2]) / 3);
+}
+
+void SplitNarrowPlanes(const std::uint8_t* in, Sample* first, Sample* second, Sample* third, std::size_t width) {
+  for (std::size_t c = 0; c < width; ++c, in += 3) {
+    first[c] = in[0];
+    second[c] = in[1];
+    third[c] = in[2];
+  }
+}
+
 }  // namespace
 
 void FrameSamples::Compute(int k) {
   if (IsDeep()) {
     ComputeDeep(k);
+    return;
+  }
+  if (narrow_) {
+    ComputeNarrow(k);
     return;
   }
   const auto line = frame_.CurrentFrame.ScanLine(ScanLineOfOutputRow(k, rows_));
@@ -93,6 +125,20 @@ void FrameSamples::ComputeDeep(int k) {
     SplitPlanes(row, out, out + width, out + 2 * width, width, max);
   }
   TopEightBitsOf(deep_.data(), samples_.data(), deep_.size(), depth_);
+}
+
+void FrameSamples::ComputeNarrow(int k) {
+  const auto width = static_cast<std::size_t>(width_);
+  const std::uint8_t* row = frame_.NarrowSamples.data() + static_cast<std::size_t>(ScanLineOfOutputRow(k, rows_)) *
+                                                              width * static_cast<std::size_t>(frame_.Planes);
+  Sample* out = samples_.data();
+  if (layerCount_ == 1) {
+    MeanOfNarrowPlanes(row, out, width, frame_.Planes);
+  } else if (frame_.DeepBlueFirst) {
+    SplitNarrowPlanes(row, out + 2 * width, out + width, out, width);
+  } else {
+    SplitNarrowPlanes(row, out, out + width, out + 2 * width, width);
+  }
 }
 
 std::span<const Sample> FrameSamples::Layer(int layer) const {

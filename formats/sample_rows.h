@@ -20,7 +20,7 @@ using DeepSample = std::uint16_t;
 int SampleDepth(const FrameState& frame, int colourMode);
 
 // Whether the frame holds the samples of its FrameWidth x FrameHeight pixels in the colour mode: its deep
-// samples, or its picture.
+// or 8-bit samples, or its picture.
 bool HoldsFrameSize(const FrameState& frame, int colourMode);
 
 // The sample rows of one frame, computed once per output row and handed to every writer of the frame:
@@ -46,6 +46,7 @@ class FrameSamples {
 
  private:
   void ComputeDeep(int k);
+  void ComputeNarrow(int k);
 
   const FrameState& frame_;
   int width_;
@@ -54,6 +55,7 @@ class FrameSamples {
   RowSampler sampler_;
   std::vector<Sample> samples_;
   int depth_;
+  bool narrow_;  // the rows come from the frame's 8-bit samples, not its picture
   std::vector<DeepSample> deep_;
 };
 

@@ -25,20 +25,28 @@ void StoreStamps(std::span<const SerTicks> stamps, std::vector<std::uint8_t>& by
   }
 }
 
-// Whether a frame of this size and depth can go into a SER file at all.
-bool FitsSerFile(SerColour colour, std::int32_t width, std::int32_t height, std::int32_t depth) {
+SerError FrameRefused(std::int64_t width, std::int64_t height) {
+  return SerError("Une image de " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels ne peut pas aller dans un fichier SER");
+}
+
+}  // namespace
+
+bool FitsSerFile(SerColour colour, std::int64_t width, std::int64_t height, std::int32_t depth) {
   if (width < 1 || height < 1 || width > kSerMaxDimension || height > kSerMaxDimension || depth < 1 || depth > 16) {
     return false;
   }
   SerHeader probe;
   probe.Colour = colour;
-  probe.Width = width;
-  probe.Height = height;
+  probe.Width = static_cast<std::int32_t>(width);
+  probe.Height = static_cast<std::int32_t>(height);
   probe.PixelDepthPerPlane = depth;
   return SerFrameBytes(probe) <= kSerMaxFrameBytes;
 }
 
-}  // namespace
+void CheckFitsSerFile(SerColour colour, std::int64_t width, std::int64_t height, std::int32_t depth) {
+  if (!FitsSerFile(colour, width, height, depth)) throw FrameRefused(width, height);
+}
 
 SerWriter::SerWriter(std::string path, SerWriterSettings settings)
     : file_(std::move(path)), settings_(std::move(settings)) {
@@ -76,9 +84,7 @@ void SerWriter::AddFrame(std::int32_t width, std::int32_t height, std::int32_t d
 // The first frame sets the film's size, depth and the header's times; every later one must match it.
 void SerWriter::CheckSize(std::int32_t width, std::int32_t height, std::int32_t depth) {
   if (frames_ == 0) {
-    if (!FitsSerFile(header_.Colour, width, height, depth)) {
-      throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
-    }
+    CheckFitsSerFile(header_.Colour, width, height, depth);
     header_.Width = width;
     header_.Height = height;
     header_.PixelDepthPerPlane = depth;
@@ -95,9 +101,8 @@ void SerWriter::CheckSize(std::int32_t width, std::int32_t height, std::int32_t 
 
 void SerWriter::PutFrame(std::int64_t index, std::int32_t width, std::int32_t height, std::int32_t depth,
                          const RowFill& fill) {
-  if (index < 0 || index >= std::numeric_limits<std::int32_t>::max() || !FitsSerFile(header_.Colour, width, height, depth)) {
-    throw SerError("Une image de " + SizeText(width, height) + " pixels ne peut pas aller dans un fichier SER");
-  }
+  if (index < 0 || index >= std::numeric_limits<std::int32_t>::max()) throw FrameRefused(width, height);
+  CheckFitsSerFile(header_.Colour, width, height, depth);
   SerHeader probe;
   probe.Colour = header_.Colour;
   probe.Width = width;

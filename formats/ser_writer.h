@@ -88,6 +88,13 @@ class SerWriter {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> spill_{nullptr, &std::fclose};
 };
 
+// Whether a frame of this size and depth (1 to 16 bits) can go into a SER file of this colour at all:
+// sides of 1 to 65536, a frame of at most 1 GiB.
+bool FitsSerFile(SerColour colour, std::int64_t width, std::int64_t height, std::int32_t depth);
+// Refuses with SerError, "Une image de W x H pixels ne peut pas aller dans un fichier SER", a frame that
+// FitsSerFile refuses.
+void CheckFitsSerFile(SerColour colour, std::int64_t width, std::int64_t height, std::int32_t depth);
+
 // Red, green and blue rows interleaved into one RGB row of 3 x width samples; other sizes throw RangeError.
 void InterleaveLayers(std::span<const std::uint8_t> red, std::span<const std::uint8_t> green,
                       std::span<const std::uint8_t> blue, std::span<std::uint8_t> out);

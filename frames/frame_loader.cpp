@@ -69,9 +69,8 @@ std::int64_t BmpFrameMemory(std::int64_t width, std::int64_t height, FrameFormat
 std::int64_t SerFrameMemory(std::int64_t width, std::int64_t height, int planes, int depth, int colourMode) {
   const std::int64_t samples = std::max<std::int64_t>(0, width) * std::max<std::int64_t>(0, height) * planes *
                                (depth > 8 ? 2 : 1);
-  const bool picture = depth <= 8 || colourMode == kModeMono;
-  return samples + (picture ? PictureBytes(width, height, 24) : 0) +
-         (colourMode == kModeMono ? PictureBytes(width, height, 8) : 0);
+  // Colour mode 0 makes the 8-bit picture of its levels; the other modes read the samples.
+  return samples + (colourMode == kModeMono ? PictureBytes(width, height, 8) : 0);
 }
 
 void CheckFrameMemory(std::int64_t width, std::int64_t height, std::int64_t bytes, const FrameLimits& limits) {
@@ -81,33 +80,71 @@ void CheckFrameMemory(std::int64_t width, std::int64_t height, std::int64_t byte
                           std::to_string(limits.MaxFrameMemory >> 20) + " Mio que la conversion peut prendre");
 }
 
-void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
-  if (colourMode != kModeMono && colourMode != kModeMean && colourMode != kModeLayers) return;
-  const auto check = [&](const BmpSummary& bmp) {
+void CheckFrameShape(const FrameShape& shape, const FrameLimits& limits) {
+  for (const auto& check : limits.ShapeChecks) check(shape);
+}
+
+namespace {
+
+// A frame of this format after the mode's conversion, as the status box shows it.
+FrameFormat ShownFormat(FrameFormat decoded, int colourMode) {
+  if (colourMode == kModeMono) return FrameFormat::Bit8;
+  return decoded == FrameFormat::Device || decoded == FrameFormat::Custom ? FrameFormat::Bit32 : decoded;
+}
+
+void DescribeBmpFrame(FrameState& frame, FrameFormat shown) {
+  frame.Depth = 8;
+  frame.Planes = shown == FrameFormat::Bit24 || shown == FrameFormat::Bit32 ? 3 : 1;
+  frame.BayerPattern = {};
+  frame.FromFilmFile = false;
+  frame.DeepSamples.clear();
+  frame.NarrowSamples.clear();
+  frame.DeepBlueFirst = false;
+  frame.FormatText = FormatLabel(shown);
+}
+
+// The header's checks of a BMP frame, before its pixels are read.
+BmpHeaderCheck BmpCheckFor(FrameState& frame, int colourMode, const FrameLimits& limits) {
+  return [&frame, colourMode, &limits](const BmpSummary& bmp) {
     CheckFrameLimits(bmp.Width, bmp.Format, colourMode, limits);
     frame.MemoryBytes = BmpFrameMemory(bmp.Width, bmp.Height, bmp.Format, colourMode);
     CheckFrameMemory(bmp.Width, bmp.Height, frame.MemoryBytes, limits);
+    CheckFrameShape({bmp.Width, bmp.Height, 8}, limits);
   };
-  frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, check);
-  if (colourMode == kModeMono) frame.CurrentFrame.ConvertTo8Bit();
+}
+
+bool KnownMode(int colourMode) {
+  return colourMode == kModeMono || colourMode == kModeMean || colourMode == kModeLayers;
+}
+
+}  // namespace
+
+void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
+  if (!KnownMode(colourMode)) return;
+  if (colourMode == kModeMono) {
+    frame.CurrentFrame.LoadFromFileAs8Bit(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
+  } else {
+    frame.CurrentFrame.LoadFromFile(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
+  }
 }
 
 void DescribeHeldFrame(FrameState& frame) {
   FramePicture(frame);
   const FrameFormat format = frame.CurrentFrame.Format();
   if (format == FrameFormat::Device || format == FrameFormat::Custom) frame.CurrentFrame.ConvertTo32Bit();
-  const FrameFormat shown = frame.CurrentFrame.Format();
-  frame.Depth = 8;
-  frame.Planes = shown == FrameFormat::Bit24 || shown == FrameFormat::Bit32 ? 3 : 1;
-  frame.BayerPattern = {};
-  frame.FromFilmFile = false;
-  frame.DeepSamples.clear();
-  frame.DeepBlueFirst = false;
-  frame.FormatText = FormatLabel(shown);
+  DescribeBmpFrame(frame, frame.CurrentFrame.Format());
 }
 
 void LoadBmpFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits) {
   frame.PicturePending = false;
+  if (frame.HeaderOnly && KnownMode(colourMode)) {
+    const BmpSummary bmp = CheckBmpFile(path, frame.LoadBuffers, BmpCheckFor(frame, colourMode, limits));
+    frame.CurrentFrame.Clear();
+    frame.FrameWidth = static_cast<std::int32_t>(bmp.Width);
+    frame.FrameHeight = static_cast<std::int32_t>(bmp.Height);
+    DescribeBmpFrame(frame, ShownFormat(bmp.Format, colourMode));
+    return;
+  }
   LoadFrame(frame, path, colourMode, limits);
   frame.FrameHeight = frame.CurrentFrame.Height();
   frame.FrameWidth = frame.CurrentFrame.Width();
@@ -123,6 +160,7 @@ void ShowFrame(FrameState& frame, FrameView& view) {
 }
 
 void PrepareFrameForSamples(FrameState& frame, int colourMode) {
+  if (frame.HeaderOnly) return;
   const FrameFormat format = frame.CurrentFrame.Format();
   const bool readable =
       colourMode == kModeMean

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "frames/frame_state.h"
 #include "frames/frame_view.h"
@@ -11,12 +13,22 @@ namespace vantelor {
 // The label of a format in the status box: "24 bits", "1 bit ! non supporté !", ...
 std::string FormatLabel(FrameFormat format);
 
+// What a frame is as its header tells it, before its pixels are read.
+struct FrameShape {
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;
+  int Depth = 8;  // bits of each sample as the film holds them
+};
+
 // What the chosen outputs can take of a frame; 0 is no limit. A frame past them is refused from its
 // header with RangeError, before its pixels are read or decoded.
 struct FrameLimits {
   std::int64_t MaxRowSamples = 0;      // PIC rows hold 4097 samples
   std::int64_t MaxScanLineOffset = 0;  // the last byte a sample reads, after the mode's conversion
   std::int64_t MaxFrameMemory = 0;     // the bytes one loaded frame may hold (the run's memory budget)
+  // The chosen outputs' own refusals of a frame's shape (the SER file's sides and frame bytes), each
+  // raising the output's own error; run after the checks above.
+  std::vector<std::function<void(const FrameShape&)>> ShapeChecks = {};
 };
 
 // Refuses with RangeError a frame of this width and format (as decoded) that is past `limits` in the
@@ -31,6 +43,8 @@ std::int64_t SerFrameMemory(std::int64_t width, std::int64_t height, int planes,
 
 // Refuses with MemoryBudgetError a frame of this size that would hold more than `limits` allow.
 void CheckFrameMemory(std::int64_t width, std::int64_t height, std::int64_t bytes, const FrameLimits& limits);
+// Runs the outputs' checks of the frame's shape.
+void CheckFrameShape(const FrameShape& shape, const FrameLimits& limits);
 
 // Loads the BMP at `path` into CurrentFrame as the colour mode asks: mode 0 brings every frame to
 // 8 bits (an 8-bit frame keeps its indices), modes 1 and 2 keep the file's format, any other mode
@@ -39,7 +53,7 @@ void LoadFrame(FrameState& frame, const std::string& path, int colourMode, const
 
 // Loads the BMP frame file at `path` (a missing file is BitmapError::CannotOpen) and says what it is:
 // its size, depth, planes and format label, device and custom formats normalised to 32 bits. Not yet
-// prepared for sampling.
+// prepared for sampling. A frame that wants its header only gets what it is and no picture.
 void LoadBmpFrame(FrameState& frame, const std::string& path, int colourMode, const FrameLimits& limits = {});
 
 // The label of the frame held when no frame file is there to load: what the held picture is, normalised

@@ -31,6 +31,9 @@ struct FrameState {
   std::string FormatText;
   // The bytes the frame holds at most once loaded (0 when its loader does not say), for the run's budget.
   std::int64_t MemoryBytes = 0;
+  // Set by a run that writes nothing (the dry run): loading the frame checks it and says what it is
+  // from its header, as a load does, and reads none of its pixels.
+  bool HeaderOnly = false;
 
   // Samples of 9 to 16 bits, where the film is deeper than the picture holds: FrameWidth x Planes a row,
   // the top row first, planes red, green, blue (blue first when DeepBlueFirst). Empty otherwise.
@@ -43,22 +46,26 @@ struct FrameState {
   bool IsDeep() const { return Depth > 8 && !DeepSamples.empty(); }
 
   // The frame as a picture, in the colour mode's format: the BMP as decoded, a SER frame as a 24-bit
-  // picture of its top 8 bits (8 bits in colour mode 0). A deep frame's picture is made only when
-  // something asks for it (see FramePicture); until then it is empty.
+  // picture of its top 8 bits (8 bits in colour mode 0). A SER frame's picture is made only when
+  // something asks for it (see FramePicture), except in colour mode 0; until then it is empty.
   Bitmap CurrentFrame;
   bool PicturePending = false;
 
+  // The samples of a SER frame of 1 to 8 bits, laid out as DeepSamples: while its picture is pending,
+  // its samples are read from here. Empty for other frames.
+  std::vector<std::uint8_t> NarrowSamples;
+
   // Kept from frame to frame, so that loading a film does not allocate for every frame.
   BitmapLoadBuffers LoadBuffers;
-  std::vector<std::uint8_t> NarrowSamples;
   // An AVI frame's bytes as the file holds them.
   std::vector<std::uint8_t> FilmBytes;
 };
 
-// The frame's picture, made from its deep samples the first time it is asked for.
+// The frame's picture, made from its samples (DeepSamples, or NarrowSamples for a frame of 1 to 8 bits)
+// the first time it is asked for.
 const Bitmap& FramePicture(FrameState& frame);
-// Makes the picture of a frame of 1 to 8 bits from its samples (FrameWidth x Planes a row, top row
-// first), as FramePicture does from deep ones.
-void MakeNarrowPicture(FrameState& frame, const std::uint8_t* samples);
+// Makes the picture of colour mode 0 from the frame's samples: the 8-bit picture against the grey
+// camera palette that its 24-bit picture would convert to (Bitmap::ConvertTo8Bit), without that one.
+void MakeGreyLevelPicture(FrameState& frame);
 
 }  // namespace vantelor

@@ -5,9 +5,9 @@
 
 namespace vantelor {
 
-std::string SerFormatLabel(const FrameState& frame) {
-  // An 8-bit colour film shows the label of its 24-bit picture, as a BMP of the same pixels would.
-  if (frame.Depth <= 8 && frame.Planes == 3) return FormatLabel(frame.CurrentFrame.Format());
+std::string SerFormatLabel(const FrameState& frame, int colourMode) {
+  // An 8-bit colour film shows the label of its picture, as a BMP of the same pixels would.
+  if (frame.Depth <= 8 && frame.Planes == 3) return FormatLabel(colourMode == kModeMono ? FrameFormat::Bit8 : FrameFormat::Bit24);
   const std::string kind =
       !frame.BayerPattern.empty() ? std::string(frame.BayerPattern) : frame.Planes == 3 ? "RGB" : "mono";
   return std::to_string(frame.Depth) + " bits " + kind;
@@ -24,8 +24,9 @@ void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
     e.SetPath(film.Path());
     throw;
   }
+  // The outputs' own refusals, as they would raise them: not naming the film.
+  CheckFrameShape({header.Width, header.Height, header.PixelDepthPerPlane}, limits);
   frame.MemoryBytes = memory;
-  film.ReadFrameSamples(k, frame.NarrowSamples, frame.DeepSamples);
   frame.FrameWidth = header.Width;
   frame.FrameHeight = header.Height;
   frame.Depth = header.PixelDepthPerPlane;
@@ -33,16 +34,23 @@ void LoadSerFrame(FrameState& frame, const SerFile& film, int k, int colourMode,
   frame.BayerPattern = SerBayerPattern(header.Colour);
   frame.FromFilmFile = true;
   frame.DeepBlueFirst = header.Colour == SerColour::Bgr;
-  if (frame.Depth > 8) {
-    frame.PicturePending = true;
-  } else {
-    MakeNarrowPicture(frame, frame.NarrowSamples.data());
+  frame.FormatText = SerFormatLabel(frame, colourMode);
+  if (frame.HeaderOnly) {
+    if (k < 0 || k >= film.FrameCount()) throw RangeError();
+    frame.NarrowSamples.clear();
+    frame.DeepSamples.clear();
+    frame.CurrentFrame.Clear();
+    frame.PicturePending = false;
+    return;
   }
+  film.ReadFrameSamples(k, frame.NarrowSamples, frame.DeepSamples);
+  // Colour mode 0 takes its levels from the 8-bit picture; the other modes take the samples as they
+  // are, and the picture is made only for a preview.
   if (colourMode == kModeMono) {
-    FramePicture(frame);
-    frame.CurrentFrame.ConvertTo8Bit();
+    MakeGreyLevelPicture(frame);
+  } else {
+    frame.PicturePending = true;
   }
-  frame.FormatText = SerFormatLabel(frame);
 }
 
 bool HasColourLayers(const FrameState& frame) { return frame.Planes == 3; }

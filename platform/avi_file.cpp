@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/positional_file.h"
@@ -79,8 +80,7 @@ std::int64_t AviFile::NanosecondsBeforeEnd(std::int32_t k) const {
   return std::llround(std::min(nanos, kMaxNanosecondsBeforeEnd));
 }
 
-void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
-                        bool yuvAsColour) const {
+AviFile::FramePlace AviFile::PlaceOf(std::int32_t k) const {
   if (k < 0 || k >= FrameCount()) throw RangeError();
   const AviFrameChunk& chunk = frames_[static_cast<std::size_t>(k)];
   const AviVideoFormat& format = header_.Format;
@@ -91,11 +91,53 @@ void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std:
   const bool isPadded = chunk.Size >= padded;
   const std::uint64_t need = isPadded ? padded : packed;
   if (chunk.Size < need) throw BrokenFrame(BitmapFault::PixelData);
-  bytes.resize(static_cast<std::size_t>(need));
-  if (chunk.Offset > size_ || need > size_ - chunk.Offset || !ReadAt(chunk.Offset, bytes)) {
-    throw BrokenFrame(BitmapFault::Truncated);
+  if (chunk.Offset > size_ || need > size_ - chunk.Offset) throw BrokenFrame(BitmapFault::Truncated);
+  return {chunk.Offset, need, isPadded};
+}
+
+void AviFile::CheckFrame(std::int32_t k) const { PlaceOf(k); }
+
+bool AviFile::HoldsGreySamples() const {
+  return (header_.Format.Pixels == AviPixels::Grey8 || header_.Format.Pixels == AviPixels::Grey16) &&
+         !header_.Format.BottomUp;
+}
+
+void AviFile::ReadGreySamples(std::int32_t k, std::vector<std::uint8_t>& narrow, std::vector<std::uint16_t>& wide,
+                              std::vector<std::uint8_t>& bytes) const {
+  if (!HoldsGreySamples()) throw std::logic_error("only grey frames are read as samples");
+  const FramePlace place = PlaceOf(k);
+  const AviVideoFormat& format = header_.Format;
+  const auto width = static_cast<std::size_t>(format.Width), height = static_cast<std::size_t>(format.Height);
+  const std::size_t stride = AviRowStride(format, place.Padded);
+  if (format.Pixels == AviPixels::Grey8 && stride == width) {
+    wide.clear();
+    narrow.resize(width * height);
+    if (!ReadAt(place.Offset, narrow)) throw BrokenFrame(BitmapFault::Truncated);
+    return;
   }
-  DecodeAviFrame(bytes, AviRowStride(format, isPadded), format, yuvAsColour, picture, samples);
+  bytes.resize(static_cast<std::size_t>(place.Bytes));
+  if (!ReadAt(place.Offset, bytes)) throw BrokenFrame(BitmapFault::Truncated);
+  if (format.Pixels == AviPixels::Grey8) {
+    wide.clear();
+    narrow.resize(width * height);
+    for (std::size_t y = 0; y < height; ++y) std::copy_n(bytes.data() + y * stride, width, narrow.data() + y * width);
+    return;
+  }
+  narrow.clear();
+  wide.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* in = bytes.data() + y * stride;
+    std::uint16_t* out = wide.data() + y * width;
+    for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8);
+  }
+}
+
+void AviFile::ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
+                        bool yuvAsColour) const {
+  const FramePlace place = PlaceOf(k);
+  bytes.resize(static_cast<std::size_t>(place.Bytes));
+  if (!ReadAt(place.Offset, bytes)) throw BrokenFrame(BitmapFault::Truncated);
+  DecodeAviFrame(bytes, AviRowStride(header_.Format, place.Padded), header_.Format, yuvAsColour, picture, samples);
 }
 
 }  // namespace vantelor

@@ -40,8 +40,24 @@ class AviFile {
   // error of a broken BMP frame, naming the AVI file).
   void ReadFrame(std::int32_t k, Bitmap& picture, SerFrame& samples, std::vector<std::uint8_t>& bytes,
                  bool yuvAsColour) const;
+  // Raises what ReadFrame raises of frame k, a failed read aside, without reading it.
+  void CheckFrame(std::int32_t k) const;
+  // Whether the frames are grey samples as they are stored (Y800 and its kin, Y16): ReadGreySamples
+  // then reads a frame without its picture.
+  bool HoldsGreySamples() const;
+  // Reads grey frame k's samples, Width a row, top row first: 8-bit ones into `narrow` (straight from the
+  // file) or 16-bit ones into `wide` (through `bytes`), the other one emptied; what ReadFrame gives as
+  // the samples of its picture. Throws as ReadFrame throws.
+  void ReadGreySamples(std::int32_t k, std::vector<std::uint8_t>& narrow, std::vector<std::uint16_t>& wide,
+                       std::vector<std::uint8_t>& bytes) const;
 
  private:
+  struct FramePlace {
+    std::uint64_t Offset = 0;
+    std::uint64_t Bytes = 0;
+    bool Padded = false;
+  };
+  FramePlace PlaceOf(std::int32_t k) const;
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
   BitmapError BrokenFrame(BitmapFault fault) const;
 

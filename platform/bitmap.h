@@ -80,11 +80,18 @@ class Bitmap {
   void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers);
   // The same, with `check` run on the header first, before the pixels are read or decoded.
   void LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
+  // LoadFromFile, then ConvertTo8Bit, with the picture as decoded kept aside in `buffers` rather than
+  // beside the 8-bit one: a film loaded this way holds its file's bytes, one decoded picture and its
+  // 8-bit picture.
+  void LoadFromFileAs8Bit(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
   // The same from bytes already in memory.
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
 
   // To 8 bits against the grey camera palette (see GreyCameraPalette); an 8-bit picture is left as it is.
   void ConvertTo8Bit();
+  // Makes this picture what ConvertTo8Bit makes of `source` (another picture, not an 8-bit one), in its
+  // own storage.
+  void AssignAs8Bit(const Bitmap& source);
   // To 32 bits (blue, green, red, 0); a Bit32 picture is left as it is, Custom and Device are relabelled.
   void ConvertTo32Bit();
 
@@ -103,6 +110,11 @@ struct BitmapLoadBuffers {
   std::vector<std::uint8_t> File;
   Bitmap Spare;  // decoded into, then swapped with the loaded picture
 };
+
+// What the BMP at `path` is (its size and its format as decoded), after every check LoadFromFile makes,
+// `check` included, raising what LoadFromFile would raise, with none of its pixels read; only the
+// pixels of an RLE file, which their decoding alone checks, are read and decoded into `buffers`.
+BmpSummary CheckBmpFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check);
 
 // The colours of scan line `row`, left to right, into out[0 .. Width() - 1]; the same as PixelColour for
 // each pixel, without its per-call work. Throws RangeError for a row out of range or a short `out`.

@@ -108,29 +108,33 @@ Colour Bitmap::PixelColour(std::int32_t x, std::int32_t y) const {
 
 void Bitmap::ConvertTo8Bit() {
   if (format_ == FrameFormat::Bit8) return;
-  const std::array<std::uint8_t, 766>& greyIndex = GreyIndexBySum();
   Bitmap result;
-  result.Reset(FrameFormat::Bit8, width_, height_);
-  result.SetPalette(GreyCameraPalette());
-  const auto width = static_cast<std::size_t>(width_);
-  const RowDecoder decoder(*this);
+  result.AssignAs8Bit(*this);
+  *this = std::move(result);
+}
+
+void Bitmap::AssignAs8Bit(const Bitmap& source) {
+  const std::array<std::uint8_t, 766>& greyIndex = GreyIndexBySum();
+  Reset(FrameFormat::Bit8, source.width_, source.height_);
+  SetPalette(GreyCameraPalette());
+  const auto width = static_cast<std::size_t>(source.width_);
+  const RowDecoder decoder(source);
   std::vector<Colour> colours(width);
-  for (std::int32_t y = 0; y < height_; ++y) {
-    const std::uint8_t* src = ScanLine(y).data();
-    std::uint8_t* dst = result.MutableScanLine(y).data();
+  for (std::int32_t y = 0; y < source.height_; ++y) {
+    const std::uint8_t* src = source.ScanLine(y).data();
+    std::uint8_t* dst = MutableScanLine(y).data();
     // The byte formats skip the colour buffer: these loops are the hot path of colour mode 0.
-    if (format_ == FrameFormat::Bit24) {
+    if (source.format_ == FrameFormat::Bit24) {
       for (std::size_t x = 0; x < width; ++x) dst[x] = greyIndex[src[3 * x] + src[3 * x + 1] + src[3 * x + 2]];
-    } else if (format_ == FrameFormat::Bit32 || format_ == FrameFormat::Custom) {
+    } else if (source.format_ == FrameFormat::Bit32 || source.format_ == FrameFormat::Custom) {
       for (std::size_t x = 0; x < width; ++x) dst[x] = greyIndex[src[4 * x] + src[4 * x + 1] + src[4 * x + 2]];
     } else {
-      decoder.Decode(ScanLine(y), colours);
+      decoder.Decode(source.ScanLine(y), colours);
       for (std::size_t x = 0; x < width; ++x) {
         dst[x] = greyIndex[static_cast<std::size_t>(colours[x].Red) + colours[x].Green + colours[x].Blue];
       }
     }
   }
-  *this = std::move(result);
 }
 
 void Bitmap::ConvertTo32Bit() {

@@ -18,36 +18,105 @@ constexpr std::uintmax_t MaxFileSize = (std::uintmax_t{1} << 30) + (std::uintmax
 constexpr std::uintmax_t HeaderPrefixSize = 4096;
 // A file up to this size is read whole in one read, its header checked before it is decoded: such a
 // file costs little memory whatever it claims, and a film of small frames, where each system call
-// counts, takes one read a frame. So is a file no larger than the buffer already holds (the film's
-// earlier frames, which passed their checks): reading it costs no memory the film has not taken. Any
-// other file has its header read and checked first.
+// counts, takes one read a frame. A larger file's header is read and checked first.
 constexpr std::uintmax_t WholeReadSize = std::uintmax_t{64} << 10;
 
-// The file into the start of `bytes`, with one open and one size query: no more of it than its header
-// says a valid file can need (a sparse file of any size costs only that), after `check` has seen the
-// header. Returns how many bytes were read: a file that shrank since its size was taken gives what could
-// be read. `bytes` only grows, so a film of frames of one size zero-fills it once, not once per frame.
-std::size_t ReadFrameFile(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check) {
-  BitmapFile file(path);
-  const std::uintmax_t size = file.Size();
-
-  std::size_t got = 0;
-  const auto readUpTo = [&](std::size_t wanted) {
-    if (bytes.size() < wanted) bytes.resize(wanted);
-    got += file.Read(bytes.data() + got, wanted - got);
-  };
-
-  const bool whole = size <= WholeReadSize || size <= bytes.size();
-  readUpTo(static_cast<std::size_t>(whole ? size : HeaderPrefixSize));
-  std::uintmax_t wanted = size;
-  if (const std::optional<BmpSummary> summary = PeekBmp({bytes.data(), got})) {
-    if (check) check(*summary);
-    wanted = std::min<std::uintmax_t>(size, summary->BytesNeeded);
+// One BMP frame file being read into the start of `bytes`, with one open and one size query: its first
+// bytes are read and its header checked by `check` when it is opened; no more of it than its header says
+// a valid file can need is ever read (a sparse file of any size costs only that). `bytes` only grows, so
+// a film of frames of one size zero-fills it once, not once per frame.
+class FrameFileRead {
+ public:
+  FrameFileRead(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check)
+      : file_(path), bytes_(bytes) {
+    const std::uintmax_t size = file_.Size();
+    ReadTo(size <= WholeReadSize ? size : HeaderPrefixSize);
+    wanted_ = size;
+    Summary = PeekBmp({bytes_.data(), got_});
+    if (Summary) {
+      if (check) check(*Summary);
+      wanted_ = std::min<std::uintmax_t>(size, Summary->BytesNeeded);
+    }
+    if (wanted_ > MaxFileSize) throw BitmapError::NotValid(BitmapFault::Dimensions);
   }
-  if (wanted > MaxFileSize) throw BitmapError::NotValid(BitmapFault::Dimensions);
-  if (wanted > got) readUpTo(static_cast<std::size_t>(wanted));
-  // The decoder sees no more of the file than its header says it can need, however it was read.
-  return static_cast<std::size_t>(std::min<std::uintmax_t>(got, wanted));
+
+  std::optional<BmpSummary> Summary;
+
+  // Whether the file's rows can be read straight into a picture: an uncompressed file whose rows are
+  // stored as the picture holds them (not RLE, not one of the formats decoded pixel by pixel).
+  bool RowsAsStored() const { return Summary && !Summary->Rle && Summary->Format != FrameFormat::Custom; }
+
+  // The whole file, as far as it can be needed: what the decoder sees.
+  std::span<const std::uint8_t> Whole() {
+    ReadTo(wanted_);
+    // A file that shrank since its size was taken gives what could be read.
+    return {bytes_.data(), static_cast<std::size_t>(std::min<std::uintmax_t>(got_, wanted_))};
+  }
+  // The file up to its pixels (for a file whose header PeekBmp read), and the bytes the decoder would
+  // see of the whole file.
+  std::span<const std::uint8_t> Head() {
+    ReadTo(HeadEnd());
+    return {bytes_.data(), static_cast<std::size_t>(std::min<std::uintmax_t>(got_, wanted_))};
+  }
+  std::uint64_t Length() const { return got_ < HeadEnd() ? got_ : wanted_; }
+
+  // Puts `count` bytes of the file from `offset` (at or past the head) at `out`: what the head holds of
+  // them, then the rest read from the file. False when the file ends first.
+  bool ReadInto(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    if (offset > got_) return false;
+    std::size_t done = 0;
+    if (offset < got_) {
+      done = static_cast<std::size_t>(std::min<std::uint64_t>(count, got_ - offset));
+      std::copy_n(bytes_.data() + offset, done, out);
+    }
+    if (done < count) done += file_.Read(out + done, count - done);
+    return done == count;
+  }
+
+ private:
+  std::uintmax_t HeadEnd() const {
+    return std::min<std::uintmax_t>(wanted_, std::max<std::uintmax_t>(Summary ? Summary->PixelOffset : 0, got_));
+  }
+  void ReadTo(std::uintmax_t end) {
+    if (end <= got_) return;
+    if (bytes_.size() < end) bytes_.resize(static_cast<std::size_t>(end));
+    got_ += file_.Read(bytes_.data() + got_, static_cast<std::size_t>(end) - got_);
+  }
+
+  BitmapFile file_;
+  std::vector<std::uint8_t>& bytes_;
+  std::size_t got_ = 0;
+  std::uintmax_t wanted_ = 0;
+};
+
+// Loads the file into `out` as DecodeBmpInto would decode it: an uncompressed file's rows read from the
+// file straight into the picture, with no copy of its bytes beside it; any other file read whole and
+// decoded.
+void LoadFrameFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check, Bitmap& out) {
+  FrameFileRead read(path, buffers.File, check);
+  if (!read.RowsAsStored()) {
+    DecodeBmpInto(read.Whole(), out);
+    return;
+  }
+  const std::span<const std::uint8_t> head = read.Head();
+  const BmpRows rows = ShapeForBmpRows(head, read.Length(), out);
+  std::uint8_t* const first = out.MutableScanLine(0).data();
+  if (!read.ReadInto(rows.PixelOffset, first, rows.Bytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
+  FinishBmpRows(rows, out);
+}
+
+// A refusal names the file; "Cannot open file" does so in its message already.
+template <typename Load>
+void NamingTheFile(const std::string& path, const Load& load) {
+  try {
+    load();
+  } catch (BitmapError& e) {
+    if (e.Fault() != BitmapFault::None) e.SetPath(path);
+    throw;
+  } catch (RangeError& e) {
+    e.SetPath(path);
+    throw;
+  }
 }
 
 }  // namespace
@@ -65,20 +134,39 @@ void Bitmap::LoadFromFile(const std::string& path) {
 void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers) { LoadFromFile(path, buffers, {}); }
 
 void Bitmap::LoadFromFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
-  // A refusal names the file; "Cannot open file" does so in its message already.
-  try {
-    const std::size_t length = ReadFrameFile(path, buffers.File, check);
-    // Decoded aside and swapped in, so a refused file leaves the picture as it was; the picture swapped
-    // out lends its storage to the next load.
-    DecodeBmpInto({buffers.File.data(), length}, buffers.Spare);
-  } catch (BitmapError& e) {
-    if (e.Fault() != BitmapFault::None) e.SetPath(path);
-    throw;
-  } catch (RangeError& e) {
-    e.SetPath(path);
-    throw;
-  }
+  // Loaded aside and swapped in, so a refused file leaves the picture as it was; the picture swapped
+  // out lends its storage to the next load.
+  NamingTheFile(path, [&] { LoadFrameFile(path, buffers, check, buffers.Spare); });
   std::swap(*this, buffers.Spare);
+}
+
+void Bitmap::LoadFromFileAs8Bit(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
+  NamingTheFile(path, [&] { LoadFrameFile(path, buffers, check, buffers.Spare); });
+  if (buffers.Spare.Format() == FrameFormat::Bit8) {
+    std::swap(*this, buffers.Spare);
+  } else {
+    AssignAs8Bit(buffers.Spare);
+  }
+}
+
+BmpSummary CheckBmpFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
+  BmpSummary summary;
+  NamingTheFile(path, [&] {
+    FrameFileRead read(path, buffers.File, check);
+    if (read.Summary && !read.Summary->Rle) {
+      const std::span<const std::uint8_t> head = read.Head();
+      if (CheckBmpWithoutPixels(head, read.Length())) {
+        summary = *read.Summary;
+        return;
+      }
+    }
+    // Only decoding checks RLE pixels, and a header that PeekBmp cannot read is refused by decoding.
+    DecodeBmpInto(read.Whole(), buffers.Spare);
+    summary.Width = buffers.Spare.Width();
+    summary.Height = buffers.Spare.Height();
+    summary.Format = buffers.Spare.Format();
+  });
+  return summary;
 }
 
 }  // namespace vantelor

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/bit_masks.h"
@@ -22,14 +23,14 @@ constexpr std::uint32_t BiAlphaBitfields = 6;
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t MasksOffset = FileHeaderSize + 40;  // the masks follow the 40 bytes of an INFO header
 
-// Little-endian loads, each checked against the end of the data first.
+// Little-endian loads, each checked against the end of the data first. The data may be the first bytes
+// of a longer file (`size` of them): its checks are the whole file's, its loads only of what is held.
 class Bytes {
  public:
-  explicit Bytes(std::span<const std::uint8_t> data) : data_(data) {}
-  std::size_t Size() const { return data_.size(); }
-  bool Has(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= data_.size() && count <= data_.size() - offset;
-  }
+  explicit Bytes(std::span<const std::uint8_t> data) : data_(data), size_(data.size()) {}
+  Bytes(std::span<const std::uint8_t> head, std::uint64_t size) : data_(head), size_(size) {}
+  std::uint64_t Size() const { return size_; }
+  bool Has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
   std::uint8_t U8(std::size_t offset) const {
     Require(offset, 1);
     return data_[offset];
@@ -51,9 +52,10 @@ class Bytes {
 
  private:
   void Require(std::uint64_t offset, std::uint64_t count) const {
-    if (!Has(offset, count)) throw BitmapError::NotValid(BitmapFault::Truncated);
+    if (offset > data_.size() || count > data_.size() - offset) throw BitmapError::NotValid(BitmapFault::Truncated);
   }
   std::span<const std::uint8_t> data_;
+  std::uint64_t size_;
 };
 
 // What the headers say, checked for consistency but not yet against the pixel data.
@@ -286,7 +288,9 @@ std::optional<BmpSummary> PeekBmp(std::span<const std::uint8_t> prefix) {
   const std::uint64_t width = static_cast<std::uint64_t>(summary.Width);
   const std::uint64_t height = static_cast<std::uint64_t>(summary.Height);
   const std::uint64_t stride = ((width * static_cast<std::uint64_t>(bitCount) + 31) / 32) * 4;
-  if (compression == BiRle8 || compression == BiRle4) {
+  summary.PixelOffset = pixelOffset;
+  summary.Rle = compression == BiRle8 || compression == BiRle4;
+  if (summary.Rle) {
     // At worst every pixel of a row, padding included, is a run of one (two bytes), each row ends
     // with two bytes and the bitmap with two more.
     const std::uint64_t rowLimit = stride * 8 / static_cast<std::uint64_t>(bitCount);
@@ -301,6 +305,57 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
   Bitmap out;
   DecodeBmpInto(bytes, out);
   return out;
+}
+
+bool CheckBmpWithoutPixels(std::span<const std::uint8_t> head, std::uint64_t size) {
+  const Bytes in(head, size);
+  const Header h = ReadHeader(in);
+  if (h.Compression == BiRle8 || h.Compression == BiRle4) return false;
+  const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
+  if (!in.Has(h.PixelOffset, fileStride * static_cast<std::uint64_t>(h.Height))) {
+    throw BitmapError::NotValid(BitmapFault::PixelData);
+  }
+  return true;
+}
+
+BmpRows ShapeForBmpRows(std::span<const std::uint8_t> head, std::uint64_t size, Bitmap& out) {
+  const Bytes in(head, size);
+  Header h = ReadHeader(in);
+  if (h.Compression == BiRle8 || h.Compression == BiRle4 || h.Format == FrameFormat::Custom) {
+    throw std::logic_error("the rows of RLE and custom files are decoded, not read as stored");
+  }
+  const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 31) / 32) * 4;
+  const std::uint64_t pixelBytes = fileStride * static_cast<std::uint64_t>(h.Height);
+  if (!in.Has(h.PixelOffset, pixelBytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
+  out.ResetForOverwrite(h.Format, static_cast<std::int32_t>(h.Width), static_cast<std::int32_t>(h.Height));
+  if (out.Stride() != fileStride) throw std::logic_error("a stored row and a picture's row differ in size");
+  if (h.Format == FrameFormat::Bit16) out.SetMasks(h.Masks);
+  if (h.BitCount <= 8) out.SetPalette(std::move(h.Palette));
+  const auto rowBits = static_cast<std::size_t>(h.Width) * static_cast<std::size_t>(h.BitCount);
+  BmpRows rows;
+  rows.PixelOffset = h.PixelOffset;
+  rows.Bytes = static_cast<std::size_t>(pixelBytes);
+  rows.RowBytes = (rowBits + 7) / 8;
+  rows.LastByteMask = static_cast<std::uint8_t>(0xFF << static_cast<unsigned>(rows.RowBytes * 8 - rowBits));
+  rows.TopDown = h.TopDown;
+  return rows;
+}
+
+void FinishBmpRows(const BmpRows& rows, Bitmap& out) {
+  const std::int32_t height = out.Height();
+  // Bottom-up rows are turned over in place.
+  if (!rows.TopDown) {
+    for (std::int32_t r = 0; r < height / 2; ++r) {
+      const std::span<std::uint8_t> top = out.MutableScanLine(r), bottom = out.MutableScanLine(height - 1 - r);
+      std::swap_ranges(top.begin(), top.end(), bottom.begin());
+    }
+  }
+  // As CopyRows leaves them: the unused bits of a partly used last byte cleared, the padding zero.
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint8_t* dst = out.MutableScanLine(r).data();
+    dst[rows.RowBytes - 1] &= rows.LastByteMask;
+    std::memset(dst + rows.RowBytes, 0, out.Stride() - rows.RowBytes);
+  }
 }
 
 void DecodeBmpInto(std::span<const std::uint8_t> bytes, Bitmap& out) {

@@ -1,5 +1,6 @@
 #include "settings/settings_options.h"
 
+#include "engine/name_template.h"
 #include "platform/errors.h"
 
 namespace vantelor {
@@ -42,6 +43,9 @@ void CheckRunSettings(const SettingsControls& c) {
   if (c.Checked(SettingBox::Suffixe2) && !c.Checked(SettingBox::NomFixe)) check(SettingText::Longueur2);
   if (c.Checked(SettingBox::HeurePrecise)) check(SettingText::Pose);
   if (c.Checked(SettingBox::DateObs)) check(SettingText::Intervalle);
+  // The run refuses a template it cannot read whatever the outputs, as the batch command does.
+  const std::string nameTemplate = c.Text(SettingText::ModeleNom);
+  if (!nameTemplate.empty()) CheckNameTemplate(nameTemplate);
 }
 
 void ControlsFromOptions(const ConversionOptions& o, SettingsControls& c) {

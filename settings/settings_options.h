@@ -14,8 +14,9 @@ namespace vantelor {
 std::vector<std::string> OptionsFromControls(const SettingsControls& controls, ConversionOptions& options);
 
 // Raises the error of the first value that a run would read and that does not read: the width with a
-// fixed width and no kept name, the exposure with precise times, the interval with a typed time. The
-// window asks it before a run, so that a bad value is a message box and no run.
+// fixed width and no kept name, the exposure with precise times, the interval with a typed time, a
+// name template that is not empty. The window asks it before a run, so that a bad value is a message
+// box and no run.
 void CheckRunSettings(const SettingsControls& controls);
 
 // Puts the options into the controls, states alone with no click rule (the output folder aside).

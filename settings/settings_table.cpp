@@ -79,6 +79,18 @@ constexpr SettingRow kRows[] = {
      .TextId = SettingText::ImageA, .OptionFrame = &O::LastFrame},
     {.Name = "ImagePas", .Kind = SettingKind::Frame, .SavePlace = 25, .Control = "Edit16",
      .TextId = SettingText::ImagePas, .OptionFrame = &O::FrameStep},
+    {.Name = "FormatFITSSequence", .Kind = SettingKind::Box, .SavePlace = 26, .Control = "CheckBox10",
+     .BoxId = SettingBox::FormatFITSSequence, .OptionFlag = &O::FitsSequenceOutput, .Flag = "--fits-sequence",
+     .Help = "Format FITS séquence : tout le film dans un seul fichier FITS, une extension par image (modes mono "
+             "et mean)"},
+    {.Name = "Rapport", .Kind = SettingKind::Box, .SavePlace = 27, .Control = "CheckBox9", .BoxId = SettingBox::Rapport,
+     .OptionFlag = &O::Report, .Flag = "--report",
+     .Help = "Écrit aussi le rapport de capture FILM.rapport.txt (dates, cadence, fichiers et leur SHA-256)"},
+    // Empty: the usual names.
+    {.Name = "ModeleNom", .Kind = SettingKind::Text, .SavePlace = 28, .Control = "Edit17",
+     .TextId = SettingText::ModeleNom, .OptionText = &O::NameTemplate, .Flag = "--name",
+     .Help = "Modèle de nom des fichiers : champs {prefix} {number} {number:N} {stem} {layer} {date} {hhmm} {t} "
+             "{ss} {object} {filter} ; winjupos : AAAA-MM-JJ-HHMM_T-OBJET pour le fichier SER et le rapport"},
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);

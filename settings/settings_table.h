@@ -10,9 +10,9 @@ namespace vantelor {
 
 // The stored texts and check boxes, one per registry value of the settings key.
 enum class SettingText { FilmDir, Comment, Object, Telescop, Instrume, Observer, Prefixe1, Prefixe2, Longueur2, Pose,
-                         Intervalle, ImageDe, ImageA, ImagePas };
+                         Intervalle, ImageDe, ImageA, ImagePas, ModeleNom };
 enum class SettingBox { FormatPIC, FormatFITS, FormatFITS8, FormatFITS16, Suffixe2, DateObs, NomFixe, HeurePrecise,
-                        FormatSER, SommeControle };
+                        FormatSER, SommeControle, FormatFITSSequence, Rapport };
 
 enum class SettingKind {
   Text,      // REG_SZ, an edit box's text, untrimmed

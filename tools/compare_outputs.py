@@ -5,9 +5,10 @@ output and the exit code. For a change that must not alter any file (a new join 
 
     tools/compare_outputs.py OLD_EXE NEW_EXE [CASE_NAME_PART ...]
 
-Films: the sample film, the good and the doubtful files of the BMP corpus (../shared/bmpsuite), and
-SER films (8-bit and 12-bit mono, 8-bit and 16-bit RGB, 8-bit and 12-bit Bayer), each converted in every
-colour mode into FITS 8 and 16, PIC and SER, on one worker and on eight, and as a dry run.
+Films: the sample film, the good and the doubtful files of the BMP corpus (../shared/bmpsuite), SER
+films (8-bit and 12-bit mono, 8-bit and 16-bit RGB, 8-bit and 12-bit Bayer) and, where ffmpeg is found,
+AVI films (grey 8 and 16 bits as stored; the sample film's frames in 24 and 8 bits by ffmpeg), each converted in every colour mode
+into FITS 8 and 16, PIC and SER, on one worker and on eight, and as a dry run.
 """
 import concurrent.futures
 import itertools
@@ -52,6 +53,33 @@ def ser_film(path, colour_id, depth, frames, stamps, width=24, height=16):
     path.write_bytes(bytes(data))
 
 
+def grey_avi_film(path, fourcc, depth, frames, width=24, height=16):
+    """An AVI 1.0 file of grey frames stored as they are (Y800 at 8 bits, Y16 at 16 bits, low byte
+    first), top row first, 25 frames a second, with its idx1 index."""
+    sample_bytes = 2 if depth > 8 else 1
+    size = width * height * sample_bytes
+
+    def chunk(code, data):
+        return code + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+    def lst(kind, data):
+        return b"LIST" + struct.pack("<I", len(data) + 4) + kind + data
+
+    avih = struct.pack("<14I", 40000, 0, 0, 0x10, frames, 0, 1, size, width, height, 0, 0, 0, 0)
+    strh = b"vids" + fourcc + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, 25, 0, frames, size, 0xFFFFFFFF, 0,
+                                          0, 0, width, height)
+    strf = struct.pack("<IiiHH", 40, width, height, 1, 8 * sample_bytes) + fourcc + struct.pack("<IiiII", size, 0, 0, 0, 0)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi, index = b"movi", b""
+    for k in range(frames):
+        values = [(k * 977 + i * 131 + (i // width) * 4099) % (1 << depth) for i in range(width * height)]
+        data = struct.pack("<%d%s" % (len(values), "H" if depth > 8 else "B"), *values)
+        index += b"00db" + struct.pack("<III", 0x10, len(movi), len(data))
+        movi += chunk(b"00db", data)
+    body = b"AVI " + hdrl + b"LIST" + struct.pack("<I", len(movi)) + movi + chunk(b"idx1", index)
+    path.write_bytes(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 def make_films(scratch):
     films = {}
     sample = scratch / "sample"
@@ -76,6 +104,22 @@ def make_films(scratch):
         ser_film(path, colour, depth, 5, stamps if with_stamps else None, height=17 if name == "gbrg12" else 16)
         os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
         films["ser-" + name] = (path, ["--file-time"])
+    # AVI films of grey samples as they are stored, and of the sample film's frames made by ffmpeg when it
+    # is there (24-bit, and grey 8 bits).
+    for name, fourcc, depth in [("grey8", b"Y800", 8), ("grey16", b"Y16 ", 16)]:
+        path = scratch / ("avi-" + name + ".avi")
+        grey_avi_film(path, fourcc, depth, 5)
+        os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
+        films["avi-" + name] = (path, [])
+    for name, pixels, tag in [("bgr24", "bgr24", []), ("y800", "gray", ["-vtag", "Y800"])]:
+        path = scratch / ("avi-" + name + ".avi")
+        try:
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(sample / "img%04d.bmp"), "-c:v", "rawvideo",
+                            "-pix_fmt", pixels] + tag + [str(path)], check=True, capture_output=True, timeout=120)
+        except (OSError, subprocess.SubprocessError):
+            continue
+        os.utime(path, ns=(983739912_500_000_000, 983739912_500_000_000))
+        films["avi-" + name] = (path, [])
     return films
 
 
@@ -83,8 +127,9 @@ def cases(films):
     for (film, (path, extra)), (out, out_args), mode, jobs in itertools.product(
             films.items(), OUTPUTS.items(), MODES, JOBS):
         yield "%s_%s_%s_j%s" % (film, out, mode, jobs), path, extra + out_args + ["--mode", mode, "-j", jobs]
-    for film, (path, extra) in films.items():
-        yield film + "_dry-run", path, extra + ["--fits", "16", "--pic", "--ser", "--mode", "rgb", "--dry-run"]
+    for (film, (path, extra)), mode, jobs in itertools.product(films.items(), MODES, JOBS):
+        yield ("%s_dry-run_%s_j%s" % (film, mode, jobs), path,
+               extra + ["--fits", "16", "--pic", "--ser", "--mode", mode, "-j", jobs, "--dry-run"])
     # A typed prefix with blanks around it: the scan counts by the prefix as typed, the run by the trimmed one.
     for jobs in JOBS:
         yield "sample_blank-prefix_j" + jobs, films["sample"][0], ["--input-prefix", " img ", "--fits", "8", "-j", jobs]

@@ -2,9 +2,9 @@
 """Counts, with strace, what one run of the batch command does to the film and to its output folder over
 a film of 300 frames: how often it lists the film folder, opens, reads and looks up (stat) each frame,
 and how many lookups in the output folder find nothing there. A run should list the folder once, open
-each frame once, read each frame once (the first frame twice: its header is checked before the rest is
-read), look each frame up once (its time, by the listing; the first frame twice), and make no lookup
-that finds nothing in a new output folder.
+each frame once, read each frame at most twice (a file over 64 KiB: its header, checked before its rows
+are read into the picture), look each frame up once (its time and identity, by the listing; the first
+frame twice), and make no lookup that finds nothing in the output folder.
 
     tools/count_film_opens.py [--check] EXE [EXE ...] [-- OPTIONS...]   (default: --fits 16 --pic -j 1)
 
@@ -119,7 +119,7 @@ def main():
                     print("  %s per frame: min %d, max %d, total %d" % ((name,) + per_frame(counter)))
                 print("  lookups in the output folder that found nothing: %d" % missing)
                 bounds = [("listings of the folder", listings, 1), ("opens of a frame", per_frame(opens)[1], 1),
-                          ("reads of the frames", per_frame(reads)[2], FRAMES + 1),
+                          ("reads of a frame", per_frame(reads)[1], 2),
                           ("stats of the frames", per_frame(looks)[2], FRAMES + 1),
                           ("failed lookups in the output folder", missing, 0)]
                 failures += ["%s %s: %s %d, at most %d" % (exe, " ".join(options), what, got, most)

@@ -20,10 +20,10 @@ exeWin=$(winepath -w "$(realpath "$exe")")
 filmWin=$(winepath -w "$scratch/work/film")
 markWin=$(winepath -w "$scratch/work")\\ended
 export exeWin filmWin markWin scratch out
-xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+xvfb-run -a -s "-screen 0 800x700x24" bash -c '
   cd "$scratch/work"
   # A desktop of its own: Wine then draws the title bar and the frame.
-  wine explorer /desktop=vantelor,680x540 "$exeWin" --film "$filmWin" --run-and-mark "$markWin" >/dev/null 2>&1 &
+  wine explorer /desktop=vantelor,680x600 "$exeWin" --film "$filmWin" --run-and-mark "$markWin" >/dev/null 2>&1 &
   for _ in $(seq 1 600); do [ -f "$scratch/work/ended" ] && break; sleep 0.1; done
   [ -f "$scratch/work/ended" ] || { echo "the run did not end" >&2; exit 1; }
   sleep 2
@@ -32,5 +32,5 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   wait
 '
 # The desktop sits at the screen'"'"'s top left; the window at its top left.
-convert "$scratch/root.png" -crop 680x540+0+0 +repage -trim +repage "$out"
+convert "$scratch/root.png" -crop 680x600+0+0 +repage -trim +repage "$out"
 echo "$out"

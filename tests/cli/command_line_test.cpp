@@ -73,6 +73,44 @@ TEST_F(CommandLineTest, StoredTimeOptionsAreTheDefaultsAndFlagsTurnThemOff) {
   EXPECT_THAT(Store(), HasSubstr("\"Intervalle\"=\"\"\n"));
 }
 
+// The window's name template, report and FITS sequence are the command's --name, --report and
+// --fits-sequence: stored, taken from the store, and turned off by a flag.
+TEST_F(CommandLineTest, NameTemplateReportAndFitsSequenceAreStored) {
+  ASSERT_EQ(Convert("--dry-run -q --save-settings").ExitCode, 0);
+  for (const char* line : {"\"FormatFITSSequence\"=dword:00000000", "\"Rapport\"=dword:00000000", "\"ModeleNom\"=\"\""}) {
+    EXPECT_THAT(Store(), HasSubstr(std::string(line) + "\n"));
+  }
+  config_.WriteStore("\"FormatFITSSequence\"=dword:00000001\n\"Rapport\"=dword:00000001\n\"ModeleNom\"=\"{stem}_{number}\"\n"
+                     "\"FormatPIC\"=dword:00000000\n");
+  const CommandResult stored = Convert("-q");
+  ASSERT_EQ(stored.ExitCode, 0) << stored.Err;
+  const std::string filmName = film_.Path().filename().string();
+  EXPECT_TRUE(std::filesystem::exists(out_.Path() / (filmName + ".rapport.txt")));
+  EXPECT_TRUE(std::filesystem::exists(out_.Path() / "i.fit"));
+  std::filesystem::remove_all(out_.Path());
+  std::filesystem::create_directory(out_.Path());
+  const CommandResult off = Convert("-q --no-report --no-fits-sequence --pic --name '' --save-settings");
+  ASSERT_EQ(off.ExitCode, 0) << off.Err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"i1.pic"});
+  EXPECT_THAT(Store(), HasSubstr("\"Rapport\"=dword:00000000\n"));
+  EXPECT_THAT(Store(), HasSubstr("\"ModeleNom\"=\"\"\n"));
+}
+
+// The window can ask for a 16-bit FITS sequence without the frames' FITS files: so can the command.
+TEST_F(CommandLineTest, FitsDepthSetsTheSequenceDepthWithoutFitsFiles) {
+  const CommandResult r = Convert("-q --no-pic --no-fits --fits-sequence --fits-depth 16 --save-settings");
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"i.fit"});
+  EXPECT_THAT(testing::ScopedConfigHome::ReadFile(out_.Path() / "i.fit"), HasSubstr("BITPIX  =                   16"));
+  EXPECT_THAT(Store(), HasSubstr("\"FormatFITS\"=dword:00000000\n"));
+  EXPECT_EQ(Convert("-q --fits 8 --fits-depth 16").ExitCode, 2);
+  EXPECT_EQ(Convert("-q --fits-depth 12").ExitCode, 2);
+}
+
 struct FlagValueCase {
   const char* Args;
   const char* Message;  // nullptr for a value that is taken

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,6 +139,56 @@ TEST_F(AviFilmTest, YuvAndDeepFramesGiveTheirSamples) {
   ASSERT_EQ(RunFiles(), RunOutcome::Completed) << host_.Status;
   EXPECT_EQ(AviPicSamples(deep / "i1.pic"), (std::vector<long>{1, 65535, 40000}));
   EXPECT_EQ(host_.Statuses.at(host_.Statuses.size() - 2), "deep_0001 2001-03-04 21:05:12 UTC Format: 16 bits mono");
+}
+
+// A grey frame (Y800, Y16) is its samples as stored, with no picture beside them until one is asked
+// for (the window's preview); that picture is the one a 24-bit frame of the same greys would have, and
+// colour mode 0 takes its levels from the samples straight.
+TEST_F(AviFilmTest, AGreyFrameIsItsSamplesAndItsPictureIsMadeOnlyWhenAsked) {
+  AviSpec y800;
+  y800.Width = 3;
+  y800.Height = 2;
+  y800.Compression = "Y800";
+  y800.Frames = {{10, 200, 30, 40, 50, 255}};
+  AviSpec y16 = y800;
+  y16.Compression = "Y16 ";
+  y16.BitCount = 16;
+  y16.Frames = {{0x01, 0x0A, 0xFF, 0xC8, 0x00, 0x1E, 0x00, 0x28, 0x00, 0x32, 0xFF, 0xFF}};
+  AviSpec bgr = y800;  // the same greys as a 24-bit frame, bottom-up rows padded to 4 bytes
+  bgr.Compression = "";
+  bgr.BitCount = 24;
+  bgr.Frames = {{40, 40, 40, 50, 50, 50, 255, 255, 255, 0, 0, 0, 10, 10, 10, 200, 200, 200, 30, 30, 30, 0, 0, 0}};
+  const std::vector<std::uint8_t> tops = {10, 200, 30, 40, 50, 255};  // the Y16 samples' top bytes
+  UseFilm(bgr, "bgr.avi");
+  const AviFilmSource bgrFilm(options_.FilmFolder);
+  FrameState bgrFrame, bgrLevels;
+  bgrFilm.LoadFrame(0, bgrFrame, kModeMean);
+  bgrFilm.LoadFrame(0, bgrLevels, kModeMono);
+  for (const AviSpec& spec : {y800, y16}) {
+    UseFilm(spec, spec.BitCount == 16 ? "deep.avi" : "grey.avi");
+    const AviFilmSource film(options_.FilmFolder);
+    FrameState frame;
+    film.LoadFrame(0, frame, kModeMean);
+    EXPECT_TRUE(frame.PicturePending);
+    EXPECT_TRUE(frame.CurrentFrame.Empty());
+    if (spec.BitCount == 16) {
+      EXPECT_EQ(frame.DeepSamples, (std::vector<std::uint16_t>{0x0A01, 0xC8FF, 0x1E00, 0x2800, 0x3200, 0xFFFF}));
+    } else {
+      EXPECT_EQ(frame.NarrowSamples, tops);
+    }
+    const Bitmap& picture = FramePicture(frame);
+    for (int y = 0; y < 2; ++y) {
+      const auto got = picture.ScanLine(y), want = bgrFrame.CurrentFrame.ScanLine(y);
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << spec.Compression << " row " << y;
+    }
+    FrameState levels;
+    film.LoadFrame(0, levels, kModeMono);
+    EXPECT_FALSE(levels.PicturePending);
+    for (int y = 0; y < 2; ++y) {
+      const auto got = levels.CurrentFrame.ScanLine(y), want = bgrLevels.CurrentFrame.ScanLine(y);
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << spec.Compression << " row " << y;
+    }
+  }
 }
 
 // Without a typed time, the file's last-write time is the end of the capture: frame k (from 0) at

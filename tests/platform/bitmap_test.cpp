@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -595,6 +596,52 @@ TEST_P(FormatTest, AReusedPictureAndLoadBuffersGiveTheBytesOfAFreshLoad) {
     const auto want = fresh.ScanLine(y);
     EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "row " << y;
   }
+}
+
+// A file larger than one read has its rows read from the file straight into the picture: the picture
+// is the one decoded from memory, its padding and unused bits cleared, with a gap of more than one read
+// between the headers and the pixels, or a file cut short in its last row (refused alike).
+TEST_P(FormatTest, ALargeFileGivesThePictureDecodedFromMemory) {
+  const FormatCase& c = GetParam();
+  BmpSpec spec = c.Spec;
+  spec.Width = 401;
+  spec.Height = 1500;
+  const Bytes plain = EncodeBmp(spec, c.Raw);
+  Bytes gap = plain;
+  const std::uint32_t offset = static_cast<std::uint32_t>(plain[10] | plain[11] << 8 | plain[12] << 16 | plain[13] << 24);
+  gap.insert(gap.begin() + offset, 5000, 0xAB);
+  PatchLe32(gap, 10, offset + 5000);
+  const Bytes cut(plain.begin(), plain.end() - 3);
+  const std::string path = TempPath("large.bmp");
+  for (const Bytes& bytes : {plain, gap, cut}) {
+    vantelor::testing::WriteFileBytes(path, bytes);
+    std::string want, got, want8, got8;
+    Bitmap fresh, loaded, loaded8;
+    BitmapLoadBuffers buffers;
+    const auto outcome = [](const std::function<void()>& load, const std::function<const Bitmap&()>& picture) {
+      try {
+        load();
+      } catch (const BitmapError& e) {
+        return std::string(e.what()) + " " + std::to_string(static_cast<int>(e.Fault()));
+      }
+      const Bitmap& b = picture();
+      std::string text = std::to_string(static_cast<int>(b.Format())) + " " + std::to_string(b.Width()) + " " +
+                         std::to_string(b.Stride()) + " " + std::to_string(b.Palette().size()) + " " +
+                         std::to_string(b.Masks()[1]);
+      for (int y = 0; y < b.Height(); ++y) {
+        const auto line = b.ScanLine(y);
+        text.append(line.begin(), line.end());
+      }
+      return text;
+    };
+    want = outcome([&] { fresh.LoadFromMemory(bytes); }, [&]() -> const Bitmap& { return fresh; });
+    got = outcome([&] { loaded.LoadFromFile(path, buffers); }, [&]() -> const Bitmap& { return loaded; });
+    EXPECT_EQ(got, want) << c.Name << " " << bytes.size();
+    want8 = outcome([&] { fresh.LoadFromMemory(bytes); fresh.ConvertTo8Bit(); }, [&]() -> const Bitmap& { return fresh; });
+    got8 = outcome([&] { loaded8.LoadFromFileAs8Bit(path, buffers, {}); }, [&]() -> const Bitmap& { return loaded8; });
+    EXPECT_EQ(got8, want8) << c.Name << " " << bytes.size();
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(BitmapFileTest, AMissingFileCannotBeOpened) {

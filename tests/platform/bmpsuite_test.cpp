@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/bmp_decoder.h"
 #include "platform/errors.h"
 #include "tests/support/alloc_tracker.h"
 #include "tests/support/bmp_writer.h"
@@ -209,6 +211,33 @@ TEST(BmpSuiteTest, BadFilesAreRefusedOrHarmless) {
   EXPECT_FALSE(results.empty());
   for (const char* name : {"reallybig.bmp", "badwidth.bmp", "badbitcount.bmp", "shortfile.bmp"}) {
     EXPECT_EQ(results.at(name), "Bitmap image is not valid") << name;
+  }
+}
+
+// What a load of the file gives, or what refuses it: the check without pixels must say the same.
+std::string Outcome(const std::function<BmpSummary()>& load) {
+  try {
+    const BmpSummary summary = load();
+    return std::to_string(summary.Width) + "x" + std::to_string(summary.Height) + " format " +
+           std::to_string(static_cast<int>(summary.Format));
+  } catch (const BitmapError& e) {
+    return e.Path() + ": " + e.what() + " fault " + std::to_string(static_cast<int>(e.Fault()));
+  }
+}
+
+TEST(BmpSuiteTest, ACheckWithoutPixelsSaysWhatALoadSaysOfEveryFile) {
+  REQUIRE_SUITE();
+  BitmapLoadBuffers buffers;
+  for (const char* folder : {"g", "q", "b"}) {
+    for (const std::string& name : FilesIn(folder)) {
+      const std::string path = PathOf(folder, name);
+      const std::string loaded = Outcome([&] {
+        Bitmap bitmap;
+        bitmap.LoadFromFile(path);
+        return BmpSummary{bitmap.Width(), bitmap.Height(), bitmap.Format()};
+      });
+      EXPECT_EQ(Outcome([&] { return CheckBmpFile(path, buffers, {}); }), loaded) << folder << "/" << name;
+    }
   }
 }
 

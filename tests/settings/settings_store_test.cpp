@@ -38,6 +38,8 @@ const char* BoxName(SettingBox box) {
     case SettingBox::HeurePrecise: return "HeurePrecise";
     case SettingBox::FormatSER: return "FormatSER";
     case SettingBox::SommeControle: return "SommeControle";
+    case SettingBox::FormatFITSSequence: return "FormatFITSSequence";
+    case SettingBox::Rapport: return "Rapport";
   }
   return "?";
 }
@@ -74,7 +76,10 @@ std::vector<std::string> Snapshot(const testing::TextControls& s) {
           "FormatSER=" + std::to_string(s.FormatSER),
           "SommeControle=" + std::to_string(s.SommeControle),
           "ImageDe=" + s.ImageDe,        "ImageA=" + s.ImageA,
-          "ImagePas=" + s.ImagePas};
+          "ImagePas=" + s.ImagePas,
+          "FormatFITSSequence=" + std::to_string(s.FormatFITSSequence),
+          "Rapport=" + std::to_string(s.Rapport),
+          "ModeleNom=" + s.ModeleNom};
 }
 
 std::string HexList(std::string_view text) {
@@ -103,7 +108,8 @@ TEST_F(SettingsStoreTest, DefaultsAreTheWindowsDesignTimeValues) {
                              "Observer=", "Prefixe1=img", "Prefixe2=i", "Longueur2=2", "PicDir=", "FormatPIC=1",
                              "FormatFITS=0", "FormatFITS8=1", "FormatFITS16=0", "Suffixe2=0", "DateObs=0",
                              "NomFixe=0", "Couleur=1", "HeurePrecise=0", "Pose=", "Intervalle=",
-                             "FormatSER=0", "SommeControle=0", "ImageDe=", "ImageA=", "ImagePas="}));
+                             "FormatSER=0", "SommeControle=0", "ImageDe=", "ImageA=", "ImagePas=",
+                             "FormatFITSSequence=0", "Rapport=0", "ModeleNom="}));
 }
 
 TEST_F(SettingsStoreTest, FirstStartWithoutAStoreChangesNothing) {
@@ -142,6 +148,9 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
   changed.ImageDe = "3";
   changed.ImageA = "40";
   changed.ImagePas = "2";
+  changed.FormatFITSSequence = true;
+  changed.Rapport = true;
+  changed.ModeleNom = "{date}-{hhmm}{ss}_{layer}";
 
   testing::TextControls onlyEight;  // the defaults, with the other depth and colour choices
   onlyEight.Couleur = 2;
@@ -162,7 +171,8 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesASaveAndALoad) {
                                            "FormatFITS16", "Couleur", "Object", "Telescop", "Instrume", "Observer",
                                            "Prefixe1", "Prefixe2", "Suffixe2", "Longueur2", "Date-Obs", "NomFixe",
                                            "HeurePrecise", "Pose", "Intervalle", "FormatSER",
-                                           "SommeControle", "ImageDe", "ImageA", "ImagePas"};
+                                           "SommeControle", "ImageDe", "ImageA", "ImagePas",
+                                           "FormatFITSSequence", "Rapport", "ModeleNom"};
   if (testing::kOnWindows) {
     // The Windows registry lists a key's values in an order of its own.
     EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(saveOrder));
@@ -190,6 +200,10 @@ TEST_F(SettingsStoreTest, AStoreWithoutTheLaterValuesLoadsUnchanged) {
   EXPECT_EQ(s.Intervalle, defaults.Intervalle);
   EXPECT_EQ(s.FormatSER, defaults.FormatSER);
   EXPECT_EQ(s.SommeControle, defaults.SommeControle);
+  // Without the name template, the report and the FITS sequence: the usual names, neither written.
+  EXPECT_EQ(s.ModeleNom, "");
+  EXPECT_FALSE(s.Rapport);
+  EXPECT_FALSE(s.FormatFITSSequence);
   EXPECT_EQ(s.Object, "M42");
 }
 

@@ -22,6 +22,7 @@ std::string& TextControls::TextField(SettingText which) {
     case SettingText::ImageDe: return ImageDe;
     case SettingText::ImageA: return ImageA;
     case SettingText::ImagePas: return ImagePas;
+    case SettingText::ModeleNom: return ModeleNom;
   }
   return FilmDir;
 }
@@ -38,6 +39,8 @@ bool& TextControls::BoxField(SettingBox which) {
     case SettingBox::HeurePrecise: return HeurePrecise;
     case SettingBox::FormatSER: return FormatSER;
     case SettingBox::SommeControle: return SommeControle;
+    case SettingBox::FormatFITSSequence: return FormatFITSSequence;
+    case SettingBox::Rapport: return Rapport;
   }
   return FormatPIC;
 }

@@ -35,6 +35,7 @@ class TextControls : public SettingsControls {
   std::string ImageDe;
   std::string ImageA;
   std::string ImagePas;
+  std::string ModeleNom;
   std::string PicDir;
   bool FormatPIC = false;
   bool FormatFITS = false;
@@ -46,6 +47,8 @@ class TextControls : public SettingsControls {
   bool HeurePrecise = false;
   bool FormatSER = false;
   bool SommeControle = false;
+  bool FormatFITSSequence = false;
+  bool Rapport = false;
   int Couleur = 0;
 
  private:

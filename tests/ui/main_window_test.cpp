@@ -108,6 +108,22 @@ void WaitForTheRun(TForm1& form) {
   QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
 }
 
+// A written file's bytes as two runs of the same choices into two folders give them: the FITS cards
+// of the moment of conversion (the UTC date, the local clock) blanked in every header, and the
+// report's line of its output folder left out.
+QByteArray WithoutTheRunsOwn(const QString& path, const QString& folder) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  if (path.endsWith(".fit")) {
+    for (qsizetype card = 0; card + 80 <= bytes.size(); card += 80) {
+      if (bytes.mid(card, 8) == "DATE    " || bytes.mid(card, 8) == "HISTORY ") bytes.replace(card, 80, QByteArray(80, ' '));
+    }
+  }
+  if (path.endsWith(".rapport.txt")) bytes.replace(("Répertoire de sortie : " + folder + "\n").toUtf8(), "");
+  return bytes;
+}
+
 QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); }
 
 // The window's real widgets under the rules table: clicked with the mouse, read from the widgets.
@@ -225,7 +241,7 @@ class MainWindowTest : public QObject {
 
     QCOMPARE(form.objectName(), QString("Form1"));
     QCOMPARE(form.windowTitle(), QString("Conversion QuickCam version 1.3"));
-    QCOMPARE(form.size(), QSize(639, 504));
+    QCOMPARE(form.size(), QSize(639, 528));
 
     struct Expect {
       const char* Name;
@@ -272,6 +288,10 @@ class MainWindowTest : public QObject {
         {"SpeedButton1", {168, 214, 26, 26}, ""},
         {"Image1", {304, 208, 320, 240}, ""},
         {"DirectoryListBox1", {8, 248, 273, 201}, ""},
+        {"CheckBox10", {392, 480, 137, 17}, "format FITS séquence"},
+        {"Label16", {8, 504, 100, 16}, "Modèle de nom"},
+        {"Edit17", {112, 502, 177, 21}, ""},
+        {"CheckBox9", {392, 504, 137, 17}, "Rapport de capture"},
     };
     for (const Expect& e : table) {
       auto* w = form.findChild<QWidget*>(e.Name);
@@ -294,6 +314,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!form.CheckBox3->isChecked());
     QVERIFY(!form.CheckBox4->isChecked());
     QVERIFY(!form.CheckBox5->isChecked());
+    QVERIFY(!form.CheckBox9->isChecked() && !form.CheckBox10->isChecked());
+    QVERIFY(form.Edit17->isEnabled());  // "format PIC" writes files that it names
     for (QLineEdit* edit : {form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
       QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
       QCOMPARE(BaseOf(edit), TForm1::ButtonFaceColour());
@@ -350,7 +372,9 @@ class MainWindowTest : public QObject {
                                       form.CheckBox4,        form.Edit11,           form.CheckBox5,
                                       form.DateTimePicker1,  form.DateTimePicker2,  form.SpeedButton1,
                                       form.DirectoryListBox1, form.CheckBox6,       form.Edit12,
-                                      form.Edit13,           form.CheckBox7,        form.CheckBox8};
+                                      form.Edit13,           form.CheckBox7,        form.CheckBox8,
+                                      form.Edit14,           form.Edit15,           form.Edit16,
+                                      form.CheckBox10,       form.Edit17,           form.CheckBox9};
     QList<QWidget*> chain;
     QWidget* w = form.Button1;
     do {
@@ -390,22 +414,23 @@ class MainWindowTest : public QObject {
     WriteFrames(film, {"img1.bmp"}, 176, 144);
     TestForm form(NoStore(film.toStdString()));
     form.show();
-    QCOMPARE(form.minimumSize(), QSize(639, 504));
+    QCOMPARE(form.minimumSize(), QSize(639, 528));
     form.resize(500, 300);  // no smaller than the design, which shows every control
-    QCOMPARE(form.size(), QSize(639, 504));
+    QCOMPARE(form.size(), QSize(639, 528));
     const QRect band = form.CheckBox6->geometry();
     form.resize(900, 700);
     QCOMPARE(form.size(), QSize(900, 700));
     QCOMPARE(form.Button2->geometry(), QRect(552, 8, 70, 25));  // the rest keep their places
     QCOMPARE(form.Edit2->geometry(), QRect(304, 166, 321, 21));
-    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 196));
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201 + 172));
     // The frame's proportions (293 x 240 at the design's size) in the larger room.
-    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 532, 436));
-    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 196));  // the band stays at the bottom
+    QCOMPARE(form.Image1->geometry(), QRect(304, 208, 503, 412));
+    QCOMPARE(form.CheckBox6->geometry(), band.translated(0, 172));  // the band stays at the bottom
+    QCOMPARE(form.CheckBox9->geometry(), QRect(392, 504 + 172, 137, 17));
     for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (!w->isWindow()) QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
-    form.resize(639, 504);
+    form.resize(639, 528);
     QCOMPARE(form.Image1->geometry(), QRect(304, 208, 293, 240));
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(8, 248, 273, 201));
   }
@@ -666,6 +691,10 @@ class MainWindowTest : public QObject {
       form.show();
       form.Edit9->setText("cap");
       QTest::mouseClick(form.CheckBox5, Qt::LeftButton);
+      form.Edit17->setText("{stem}_{number:4}");
+      QTest::mouseClick(form.CheckBox9, Qt::LeftButton);
+      QTest::mouseClick(form.CheckBox10, Qt::LeftButton);
+      QTest::mouseClick(form.RadioButton2, Qt::LeftButton);  // the sequence's depth
       form.close();
     }
     QVERIFY(QFile::exists(store));
@@ -673,6 +702,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(again.Edit9->text(), QString("cap"));
     QVERIFY(again.CheckBox5->isChecked());
     QVERIFY(again.DateTimePicker1->isEnabled());
+    QCOMPARE(again.Edit17->text(), QString("{stem}_{number:4}"));
+    QVERIFY(again.CheckBox9->isChecked() && again.CheckBox10->isChecked());
+    QVERIFY(again.RadioButton2->isChecked() && again.RadioButton2->isEnabled());
+    const ConversionOptions options = again.Options();
+    QVERIFY(options.Report && options.FitsSequenceOutput && !options.FitsOutput);
+    QCOMPARE(options.FitsDepth, 16);
+    QCOMPARE(options.NameTemplate, std::string("{stem}_{number:4}"));
     QCOMPARE(QString::fromStdString(again.OutputFolder()), workDir_);
     QFile::remove(store);
   }
@@ -699,9 +735,15 @@ class MainWindowTest : public QObject {
       for (int row = 0; row < tree->Model->rowCount(parent); ++row) names << tree->Model->index(row, 0, parent).data().toString();
       return names;
     };
+    const QSignalSpy loaded(tree->Model, &QFileSystemModel::directoryLoaded);
     tree->Model->fetchMore(tree->Model->index(workDir_));
     // The model lists folders on a thread of its own, slow in the sanitizer build on a loaded machine.
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"bbb", "ccc"}), 30000);
+    // The whole listing in, not only its first rows: a listing made before the new folder and taken in
+    // after it would drop that folder until the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loaded.begin(), loaded.end(),
+                                         [&](const QList<QVariant>& signal) { return signal.value(0).toString() == workDir_; }),
+                             30000);
     form.FolderName = QString("aaa");
     form.SpeedButton1->click();
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList({"aaa", "bbb", "ccc"}), 30000);
@@ -984,6 +1026,14 @@ class MainWindowTest : public QObject {
     QTest::newRow("interval of a decimal denominator") << "CheckBox5" << "Edit13" << "1/2.5"
                                                       << "'1/2.5' n'est pas une durée valide";
     QTest::newRow("good interval") << "CheckBox5" << "Edit13" << "1001/30000" << "";
+    // The name template is refused as the batch command refuses it.
+    QTest::newRow("unknown field") << "CheckBox1" << "Edit17" << "{stem}-{heure}" << "Modèle de nom : champ inconnu {heure}";
+    QTest::newRow("brace left open") << "CheckBox1" << "Edit17" << "{number"
+                                     << "Modèle de nom : accolade non fermée dans \"{number\"";
+    QTest::newRow("number of no width") << "CheckBox1" << "Edit17" << "{number:x}" << "Modèle de nom : champ inconnu {number:x}";
+    QTest::newRow("blank template") << "CheckBox1" << "Edit17" << "  " << "Modèle de nom vide";
+    QTest::newRow("good template") << "CheckBox1" << "Edit17" << "{stem}_{number:4}" << "";
+    QTest::newRow("WinJUPOS preset") << "CheckBox1" << "Edit17" << "winjupos" << "";
   }
   void badRunSettingsAreAnErrorBoxBeforeTheRun() {
     QFETCH(QString, box);
@@ -1009,6 +1059,16 @@ class MainWindowTest : public QObject {
     } else {
       QCOMPARE(form.Errors, std::vector<std::string>{error.toStdString()});
       QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+      // No run began: the status still holds the film's count line.
+      QVERIFY2(form.Edit2->text().startsWith("Il y a 1 images"), qPrintable(form.Edit2->text()));
+    }
+    if (edit == "Edit17") {
+      // The batch command takes or refuses the same template, with the same message.
+      QProcess batch;
+      batch.start(VANTELOR_CONVERT, {film, "-o", out, "-q", "--overwrite", "all", "--name", text});
+      QVERIFY(batch.waitForFinished(60000));
+      QCOMPARE(batch.exitCode() == 0, error.isEmpty());
+      if (!error.isEmpty()) QVERIFY2(QString::fromUtf8(batch.readAllStandardError()).contains(error), qPrintable(error));
     }
   }
 
@@ -1180,6 +1240,107 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.ProgressBar1->value(), 0);
   }
 
+  // The name template, the capture report and the FITS sequence: a run from the window gives the
+  // files the batch command gives for the same choices.
+  void theNewOutputsGiveTheFilesOfTheBatchCommand() {
+    const QString film = workDir_ + "/film";
+    QVERIFY(QDir().mkdir(film));
+    WriteFrames(film, {"img1.bmp", "img2.bmp", "img3.bmp"}, 8, 6);
+    QFile::remove(home_.path() + "/config/Selvarin/Lumo.reg");  // the batch command's own defaults
+    const auto click = [](QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton); };
+    struct Case {
+      const char* Name;
+      std::function<void(TestForm&)> Choose;
+      QStringList Args;
+      QStringList Names;  // empty where the names come from the files' times
+    };
+    const Case cases[] = {
+        {"name template", [](TestForm& f) { f.Edit17->setText("{stem}-{number:3}"); }, {"--name", "{stem}-{number:3}"},
+         {"film-001.pic", "film-002.pic", "film-003.pic"}},
+        {"name template of the layers",
+         [](TestForm& f) {
+           f.RadioGroup1->SetItemIndex(2);
+           f.Edit17->setText("{prefix}{number}{layer}");
+         },
+         {"--mode", "rgb", "--name", "{prefix}{number}{layer}"},
+         {"i1b.pic", "i1g.pic", "i1r.pic", "i2b.pic", "i2g.pic", "i2r.pic", "i3b.pic", "i3g.pic", "i3r.pic"}},
+        {"capture report", [&](TestForm& f) { click(f.CheckBox9); }, {"--report"},
+         {"film.rapport.txt", "i1.pic", "i2.pic", "i3.pic"}},
+        {"FITS sequence beside FITS files of 16 bits",
+         [&](TestForm& f) {
+           click(f.CheckBox2);
+           click(f.RadioButton2);
+           click(f.CheckBox10);
+         },
+         {"--fits", "16", "--fits-sequence"},
+         {"i.fit", "i1.fit", "i1.pic", "i2.fit", "i2.pic", "i3.fit", "i3.pic"}},
+        {"FITS sequence alone",
+         [&](TestForm& f) {
+           click(f.CheckBox1);
+           click(f.CheckBox10);
+         },
+         {"--no-pic", "--fits-sequence"},
+         {"i.fit"}},
+        {"WinJUPOS names of the SER file and the report",
+         [&](TestForm& f) {
+           f.Edit4->setText("Jupiter");
+           click(f.CheckBox7);
+           click(f.CheckBox9);
+           f.Edit17->setText("winjupos");
+         },
+         {"--ser", "--report", "--name", "winjupos", "--object", "Jupiter"},
+         {}},
+    };
+    for (const Case& c : cases) {
+      const QString out = workDir_ + "/window-" + QString::number(&c - cases);
+      const QString batch = workDir_ + "/batch-" + QString::number(&c - cases);
+      QVERIFY(QDir().mkdir(out) && QDir().mkdir(batch));
+      TestForm form(NoStore(film.toStdString()));
+      QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+      c.Choose(form);
+      form.Button1->click();
+      WaitForTheRun(form);
+      QVERIFY2(form.Errors.empty(), form.Errors.empty() ? c.Name : form.Errors.front().c_str());
+      QCOMPARE(form.Edit2->text(), QString("Convertion terminée."));
+      QCOMPARE(QProcess::execute(VANTELOR_CONVERT, QStringList{film, "-o", batch, "-q"} + c.Args), 0);
+      const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+      QVERIFY2(names == QDir(batch).entryList(QDir::Files, QDir::Name), qPrintable(c.Name + (": " + names.join(' '))));
+      if (!c.Names.isEmpty()) QVERIFY2(names == c.Names, qPrintable(c.Name + (": " + names.join(' '))));
+      for (const QString& name : names) {
+        QVERIFY2(WithoutTheRunsOwn(out + "/" + name, out) == WithoutTheRunsOwn(batch + "/" + name, batch),
+                 qPrintable(c.Name + (": " + name)));
+      }
+      if (c.Names.isEmpty()) {
+        const QRegularExpression winJupos(R"(^\d{4}-\d\d-\d\d-\d{4}_\d-Jupiter\.(ser|rapport\.txt)$)");
+        QCOMPARE(names.filter(winJupos).size(), 2);
+      }
+    }
+  }
+
+  // A template that gives two files one name stops the run before anything is written, as the batch
+  // command stops, naming both frames.
+  void aTemplateThatGivesTwoFilesOneNameWritesNothing() {
+    const QString film = workDir_ + "/film";
+    const QString out = workDir_ + "/out";
+    QVERIFY(QDir().mkdir(film) && QDir().mkdir(out));
+    WriteFrames(film, {"img1.bmp", "img2.bmp"}, 4, 3);
+    TestForm form(NoStore(film.toStdString()));
+    QVERIFY(form.DirectoryListBox1->SelectFolder(out));
+    form.Edit17->setText("{stem}");
+    form.Button1->click();
+    WaitForTheRun(form);
+    const std::string message = "Le modèle de nom donne le même nom aux images img1.bmp et img2.bmp : " +
+                                (out + "/film.pic").toStdString();
+    QCOMPARE(form.Errors, std::vector<std::string>{message});
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+    QProcess batch;
+    batch.start(VANTELOR_CONVERT, {film, "-o", out, "-q", "--name", "{stem}"});
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(batch.readAllStandardError()).contains(QString::fromStdString(message)));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+  }
+
   void aRunStopsAfterTheFrameInHand_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Arrêter") << "Arrêter";
@@ -1345,6 +1506,38 @@ class MainWindowTest : public QObject {
     QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(current)));
   }
 
+  // The tree is built from the stored folder's path: before any folder's listing has come in, it shows
+  // that folder selected below its ancestors, in view; the siblings fill in as the listings arrive,
+  // above it here, and the choice stays selected and in view.
+  void treeShowsTheStoredFolderBeforeAnyListing() {
+    const QString parent = workDir_ + "/many";
+    for (int i = 0; i < 300; ++i) QVERIFY(QDir().mkpath(parent + QString("/a%1").arg(i, 3, 10, QChar('0'))));
+    const QString stored = parent + "/zz/nuit";
+    QVERIFY(QDir().mkpath(stored));
+    StartOptions options = NoStore();
+    options.Store.Load = [stored](SettingsControls&) { return stored.toStdString(); };
+    // Listings reach the tree only through the event loop: this tells whether the start ran it.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    TestForm form(std::move(options));
+    form.show();
+    QVERIFY2(!loopRan, "the start waited for the folders' listings");
+    FolderTree* tree = form.DirectoryListBox1;
+    const auto shownAndChosen = [&] {
+      const QModelIndex current = tree->currentIndex();
+      if (tree->Model->filePath(current) != stored || !tree->selectionModel()->isSelected(current)) return false;
+      for (QModelIndex above = current.parent(); above.isValid(); above = above.parent()) {
+        if (!tree->isExpanded(above)) return false;
+      }
+      return tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    QVERIFY(shownAndChosen());
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), stored);
+    QTRY_COMPARE_WITH_TIMEOUT(tree->Model->rowCount(tree->Model->index(parent)), 301, 30000);
+    QTRY_VERIFY(shownAndChosen());
+    QCOMPARE(QString::fromStdString(form.OutputFolder()), stored);
+  }
+
   // --- A run takes no input but the close request ------------------------------------------------
 
   void inputDuringARunIsDroppedAndACloseStopsItFirst() {
@@ -1483,7 +1676,8 @@ class MainWindowTest : public QObject {
     for (QWidget* added : std::initializer_list<QWidget*>{form.CheckBox6, form.Label11, form.Edit12, form.Label12,
                                                           form.Edit13, form.CheckBox7, form.CheckBox8, form.Label13,
                                                           form.Edit14, form.Label14, form.Edit15, form.Label15,
-                                                          form.Edit16}) {
+                                                          form.Edit16, form.CheckBox10, form.Label16, form.Edit17,
+                                                          form.CheckBox9}) {
       QVERIFY2(added->geometry().top() > std::max(tree.bottom(), preview.bottom()), qPrintable(added->objectName()));
       QVERIFY2(form.rect().contains(added->geometry()), qPrintable(added->objectName()));
       for (QWidget* other : others) {

@@ -30,6 +30,8 @@ constexpr Named kControls[] = {
     {Control::Edit13, "Edit13"},             {Control::CheckBox7, "CheckBox7"},
     {Control::CheckBox8, "CheckBox8"},       {Control::Edit14, "Edit14"},
     {Control::Edit15, "Edit15"},             {Control::Edit16, "Edit16"},
+    {Control::CheckBox9, "CheckBox9"},       {Control::CheckBox10, "CheckBox10"},
+    {Control::Edit17, "Edit17"},
 };
 
 constexpr auto kAll = [] {
@@ -39,7 +41,8 @@ constexpr auto kAll = [] {
 }();
 
 // Reading order: the buttons, the formats, the observation boxes, the film column, the typed date
-// after the box that enables it, the output folder, then the band below the tree and the preview.
+// after the box that enables it, the output folder, then the band below the tree and the preview, row
+// by row.
 constexpr Control kTabOrder[] = {
     Control::Button1,   Control::Button3,   Control::SpeedButton2, Control::Button2,      Control::CheckBox1,
     Control::CheckBox2, Control::RadioButton1, Control::RadioButton2, Control::RadioGroup1, Control::Edit4,
@@ -47,7 +50,8 @@ constexpr Control kTabOrder[] = {
     Control::Edit9,     Control::CheckBox3, Control::Edit8,        Control::CheckBox4,    Control::Edit11,
     Control::CheckBox5, Control::DateTimePicker1, Control::DateTimePicker2, Control::SpeedButton1,
     Control::DirectoryListBox1, Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7,
-    Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16,
+    Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16, Control::CheckBox10,
+    Control::Edit17,    Control::CheckBox9,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class Control {
   SpeedButton1, Image1, DirectoryListBox1,
   CheckBox6, Edit12, Edit13, CheckBox7, CheckBox8,
   Edit14, Edit15, Edit16,
+  CheckBox9, CheckBox10, Edit17,
 };
 
 // "Edit4" for Control::Edit4: the widget's object name, and the name the settings table gives.

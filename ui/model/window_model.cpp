@@ -93,6 +93,7 @@ void WindowModel::Start(const std::string& filmFolder) {
   }
   if (!filmFolder.empty()) SetFilmFolder(filmFolder);
   UpdateFitsControls();
+  NameTemplateRule();
   // The boxes that the time choices open start as those choices stand (locked at a first start).
   PickersRule();
   PreciseTimeRule();
@@ -182,7 +183,12 @@ void WindowModel::Clicked(Control control) {
     case Control::SpeedButton2: Help(); break;
     case Control::CheckBox1:
     case Control::CheckBox2:
-    case Control::CheckBox7: UpdateFitsControls(); break;
+    case Control::CheckBox7:
+    case Control::CheckBox9:
+    case Control::CheckBox10:
+      UpdateFitsControls();
+      NameTemplateRule();
+      break;
     case Control::CheckBox3: KeepNameRule(); break;
     case Control::CheckBox4: WidthRule(); break;
     case Control::CheckBox5: PickersRule(); break;
@@ -286,9 +292,10 @@ void WindowModel::SetBox(Control control, bool enabled) {
 }
 
 // Each observation text is editable when a format that writes it is chosen: the object goes into FITS
-// files only, the telescope, instrument and observer into the SER file's header as well.
+// files only (the FITS sequence's too), the telescope, instrument and observer into the SER file's
+// header as well. The depth is that of the FITS files and of the FITS sequence.
 void WindowModel::UpdateFitsControls() {
-  const bool fits = view_.Checked(Control::CheckBox2);
+  const bool fits = view_.Checked(Control::CheckBox2) || view_.Checked(Control::CheckBox10);
   const bool ser = view_.Checked(Control::CheckBox7);
   for (const Control edit : {Control::Edit4, Control::Edit5, Control::Edit6, Control::Edit7}) {
     const bool written = fits || (ser && edit != Control::Edit4);
@@ -297,6 +304,17 @@ void WindowModel::UpdateFitsControls() {
   }
   view_.SetEnabled(Control::RadioButton1, fits);
   view_.SetEnabled(Control::RadioButton2, fits);
+}
+
+// The name template names what is written: the frames' files, and with the WinJUPOS preset the
+// film-wide files and the report.
+void WindowModel::NameTemplateRule() {
+  bool writes = false;
+  for (const Control format : {Control::CheckBox1, Control::CheckBox2, Control::CheckBox7, Control::CheckBox10,
+                               Control::CheckBox9}) {
+    writes = writes || view_.Checked(format);
+  }
+  SetBox(Control::Edit17, writes);
 }
 
 void WindowModel::KeepNameRule() {

@@ -79,6 +79,7 @@ class WindowModel {
   void NewFolder();
   void Help();
   void UpdateFitsControls();
+  void NameTemplateRule();
   void KeepNameRule();
   void WidthRule();
   void PickersRule();

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileIconProvider>
-#include <QEventLoop>
-#include <QSet>
 #include <QTimer>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -42,7 +40,6 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), Model(new QFileSyst
   // for a file and sorts it after the folders, and it re-sorts nothing when they come: sort again then.
   connect(Model, &QFileSystemModel::dataChanged, this, &FolderTree::SortSoon);
   connect(Model, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowSelection, Qt::QueuedConnection);
-  connect(Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { listed_.insert(path); });
   const auto stopFollowing = [this] { following_ = false; };
   connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, stopFollowing);
 }
@@ -88,12 +85,18 @@ void FolderTree::wheelEvent(QWheelEvent* event) {
   QTreeView::wheelEvent(event);
 }
 
+void FolderTree::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  FollowSelection();
+}
+
 QString FolderTree::SelectedPath() const { return chosen_; }
 
 bool FolderTree::SelectFolder(const QString& path) {
   if (!QFileInfo(path).isDir()) return false;
   const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  if (!Model->index(cleanPath).isValid()) return false;
+  // The model makes the rows of the path's folders now, from the path itself, before their parents'
+  // listings come in.
   const QModelIndex index = Model->index(cleanPath);
   if (!index.isValid()) return false;
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
@@ -103,30 +106,6 @@ bool FolderTree::SelectFolder(const QString& path) {
   chosen_ = QDir::toNativeSeparators(Model->filePath(index));
   SortSoon();
   return true;
-}
-
-void FolderTree::LoadUpToSelection(int timeoutMs) {
-  if (chosen_.isEmpty()) return;
-  // Every folder above the chosen one must be listed for the tree to lay out the rows down to it.
-  QSet<QString> waiting;
-  for (QModelIndex parent = Model->index(QDir::fromNativeSeparators(chosen_)).parent(); parent.isValid();
-       parent = parent.parent()) {
-    if (Model->canFetchMore(parent)) Model->fetchMore(parent);
-    if (!listed_.contains(Model->filePath(parent))) waiting.insert(Model->filePath(parent));
-  }
-  QEventLoop loop;
-  const auto listed = connect(Model, &QFileSystemModel::directoryLoaded, &loop, [&](const QString& path) {
-    waiting.remove(path);
-    if (waiting.isEmpty()) loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  if (!waiting.isEmpty()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  disconnect(listed);
-  const QModelIndex index = Model->index(QDir::fromNativeSeparators(chosen_));
-  if (!index.isValid()) return;
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
-  setCurrentIndex(index);
-  scrollTo(index, PositionAtCenter);
 }
 
 }  // namespace vantelor

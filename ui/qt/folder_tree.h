@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QFileSystemModel>
-#include <QSet>
 #include <QTreeView>
 
 namespace vantelor {
 
-// The output folder tree: every folder from the file system's root but the hidden ones, no files.
+// The output folder tree: every folder from the file system's root but the hidden ones, no files. It
+// is built from the chosen folder's path: that folder and its ancestors at once, with no listing
+// waited for; the other folders fill in as their listings come in from the model's thread.
 class FolderTree : public QTreeView {
   Q_OBJECT
 
@@ -16,11 +17,9 @@ class FolderTree : public QTreeView {
   // The folder the user (or the program) chose, empty when none is. A chosen folder deleted outside the
   // program stays the chosen one: the tree does not move the choice to a neighbour.
   QString SelectedPath() const;
-  // Selects the folder at `path` and brings it into view; false when there is no such folder.
+  // Selects the folder at `path`, its ancestors expanded, and brings it into view, at once; false when
+  // there is no such folder.
   bool SelectFolder(const QString& path);
-  // Waits, at most `timeoutMs`, until the folders above the chosen one are listed, then shows it: the
-  // tree starts on the chosen folder instead of filling in from the root.
-  void LoadUpToSelection(int timeoutMs = 3000);
 
   QFileSystemModel* const Model;
 
@@ -28,6 +27,7 @@ class FolderTree : public QTreeView {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FollowSelection();
@@ -41,7 +41,6 @@ class FolderTree : public QTreeView {
   bool following_ = false;
   bool sortPending_ = false;
   QString chosen_;
-  QSet<QString> listed_;  // the folders whose listing has come in
 };
 
 }  // namespace vantelor

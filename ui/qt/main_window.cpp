@@ -37,8 +37,9 @@ constexpr int kFontPixels = 10;
 constexpr int kLabelPixels = 12;
 constexpr int kTitlePixels = 17;
 constexpr int kObservationTextLimit = 65;
-// The design's 480 rows and one more row of the free band, for the frames converted.
-constexpr QSize kWindowSize{639, 504};
+// The design's 480 rows and two more rows of the free band: the frames converted and the FITS sequence,
+// the name template and the capture report.
+constexpr QSize kWindowSize{639, 528};
 constexpr QRect kTreePlace{8, 248, 273, 201};
 constexpr QRect kPreviewPlace{304, 208, 320, 240};
 // Seconds as typed: digits with "," or "." before the fraction.
@@ -104,8 +105,6 @@ TForm1::TForm1(StartOptions options, QWidget* parent)
   SetTabOrder();
   SetKeyboardAccess();
   model_.Start(options.FilmFolder);
-  // The tree shows the chosen folder from the first moment, not the root while it loads.
-  DirectoryListBox1->LoadUpToSelection();
 }
 
 TForm1::~TForm1() = default;
@@ -220,6 +219,13 @@ void TForm1::CreateControls() {
   Edit15 = frameNumberBox("Edit15", 148);
   Label15 = MakeLabel(this, "Label15", "pas", 204, 480, 24, 16);
   Edit16 = frameNumberBox("Edit16", 230);
+  // The outputs of the whole film in a column under "format SER"; the template under the frames.
+  CheckBox10 = Place(new QCheckBox("format FITS séquence", this), "CheckBox10", 392, 480, 137, 17);
+  Label16 = MakeLabel(this, "Label16", "Modèle de nom", 8, 504, 100, 16);
+  Edit17 = Place(new QLineEdit(this), "Edit17", 112, 502, 177, 21);
+  Edit17->setToolTip("{prefix} {number} {number:N} {stem} {layer} {date} {hhmm} {t} {ss} {object} {filter}, "
+                     "ou winjupos ; vide : les noms habituels");
+  CheckBox9 = Place(new QCheckBox("Rapport de capture", this), "CheckBox9", 392, 504, 137, 17);
 
   // Each click goes to the model, after the widget's own change of state.
   for (const auto& [control, widget] : std::initializer_list<std::pair<Control, QAbstractButton*>>{
@@ -229,7 +235,8 @@ void TForm1::CreateControls() {
            {Control::CheckBox2, CheckBox2},       {Control::CheckBox3, CheckBox3},
            {Control::CheckBox4, CheckBox4},       {Control::CheckBox5, CheckBox5},
            {Control::CheckBox6, CheckBox6},       {Control::CheckBox7, CheckBox7},
-           {Control::CheckBox8, CheckBox8},
+           {Control::CheckBox8, CheckBox8},       {Control::CheckBox9, CheckBox9},
+           {Control::CheckBox10, CheckBox10},
            {Control::RadioButton1, RadioButton1}, {Control::RadioButton2, RadioButton2}}) {
     connect(widget, &QAbstractButton::clicked, this, [this, c = control] { model_.Clicked(c); });
   }
@@ -269,7 +276,10 @@ void TForm1::CreateControls() {
               {Control::CheckBox8, CheckBox8},
               {Control::Edit14, Edit14},
               {Control::Edit15, Edit15},
-              {Control::Edit16, Edit16}};
+              {Control::Edit16, Edit16},
+              {Control::CheckBox9, CheckBox9},
+              {Control::CheckBox10, CheckBox10},
+              {Control::Edit17, Edit17}};
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -280,7 +290,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::PlaceGrowingControls() {
   if (band_.empty()) {
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox6, Label11, Edit12, Label12, Edit13, CheckBox7, CheckBox8,
-                                                      Label13, Edit14, Label14, Edit15, Label15, Edit16}) {
+                                                      Label13, Edit14, Label14, Edit15, Label15, Edit16, CheckBox10,
+                                                      Label16, Edit17, CheckBox9}) {
       band_.emplace_back(w, w->y());
     }
   }
@@ -317,7 +328,8 @@ void TForm1::SetKeyboardAccess() {
   for (const auto& [label, box] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
            {Label5, Edit4}, {Label6, Edit5}, {Label7, Edit6}, {Label8, Edit7}, {Label4, Edit3},
            {Label2, DirectoryEdit1->Edit}, {Label10, Edit9}, {Label9, Edit8}, {Label3, DirectoryListBox1},
-           {Label11, Edit12}, {Label12, Edit13}, {Label13, Edit14}, {Label14, Edit15}, {Label15, Edit16}}) {
+           {Label11, Edit12}, {Label12, Edit13}, {Label13, Edit14}, {Label14, Edit15}, {Label15, Edit16},
+           {Label16, Edit17}}) {
     label->setBuddy(box);
   }
   auto* help = new QShortcut(QKeySequence::HelpContents, this);

@@ -82,7 +82,8 @@ class TForm1 : public QWidget, public WindowView {
   QToolButton* SpeedButton1;
   PreviewImage* Image1;
   FolderTree* DirectoryListBox1;
-  // The free band below: the time options and the SER format.
+  // The free band below: the time options, the SER format, the checksums, the frames converted, the
+  // FITS sequence, the name template and the capture report.
   QCheckBox* CheckBox6;
   QLabel* Label11;
   QLineEdit* Edit12;
@@ -96,6 +97,10 @@ class TForm1 : public QWidget, public WindowView {
   QLineEdit* Edit15;
   QLabel* Label15;
   QLineEdit* Edit16;
+  QCheckBox* CheckBox10;
+  QLabel* Label16;
+  QLineEdit* Edit17;
+  QCheckBox* CheckBox9;
 
   // What the window decides, with the values it sets at start-up.
   WindowModel& Model() { return model_; }

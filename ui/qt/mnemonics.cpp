@@ -5,8 +5,8 @@
 namespace vantelor {
 namespace {
 
-// One letter each, among the few the captions share; the last two share theirs with a label, which
-// only moves the focus, so that Alt+letter then goes from one to the other.
+// One letter each, among the few the captions share; a few check boxes share theirs with a label or
+// a colour item, which then only moves the focus, so that Alt+letter goes from one to the other.
 constexpr std::pair<const char*, char16_t> kLetters[] = {
     {"Button1", 'c'},           {"Button3", 'h'},           {"SpeedButton2", 'd'},   {"Button2", 'e'},
     {"CheckBox1", 'f'},         {"CheckBox2", 't'},         {"RadioButton1", '8'},   {"RadioButton2", '1'},
@@ -16,6 +16,7 @@ constexpr std::pair<const char*, char16_t> kLetters[] = {
     {"Label9", 'p'},            {"CheckBox4", 'q'},         {"CheckBox5", 'b'},      {"Label3", 'r'},
     {"CheckBox6", 'g'},         {"Label11", 's'},           {"Label12", 'i'},        {"CheckBox7", 'r'},
     {"CheckBox8", 'm'},         {"Label13", 'g'},           {"Label14", u'\u00e0'},  {"Label15", 'p'},
+    {"CheckBox10", u'\u00e9'}, {"Label16", u'\u00e8'},  {"CheckBox9", 'u'},
 };
 
 }  // namespace

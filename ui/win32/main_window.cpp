@@ -23,7 +23,7 @@ constexpr int kBrowseId = 310;
 constexpr int kSerFileCommand = 311;
 constexpr int kAviFileCommand = 312;
 constexpr int kObservationTextLimit = 65;
-constexpr SIZE kWindowSize{639, 504};
+constexpr SIZE kWindowSize{639, 528};
 constexpr RECT kTreePlace{8, 248, 8 + 273, 248 + 201};
 constexpr RECT kPreviewPlace{304, 208, 304 + 320, 208 + 240};
 // Seconds as typed: digits with "," or "." before the fraction; the interval may start with "1/".
@@ -252,6 +252,11 @@ void MainWindow::CreateControls() {
     const HWND box = edit(control, left, 478, 49, 21, ES_NUMBER);
     SendMessageW(box, EM_LIMITTEXT, 9, 0);
   }
+  // The outputs of the whole film in a column under "format SER"; the template under the frames.
+  button(Control::CheckBox10, L"format FITS séquence", check, 392, 480, 137, 17);
+  label(L"Modèle de nom", 8, 504, 100, 16);
+  edit(Control::Edit17, 112, 502, 177, 21);
+  button(Control::CheckBox9, L"Rapport de capture", check, 392, 504, 137, 17);
 
   // No tab stops.
   button(Control::SpeedButton2, L"Aide", BS_PUSHBUTTON, 480, 8, 70, 25);
@@ -271,7 +276,8 @@ void MainWindow::CreateControls() {
   SetWindowLongPtrW(controls_[Control::Image1], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
   for (const Control control : {Control::CheckBox6, Control::Edit12, Control::Edit13, Control::CheckBox7,
-                                Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16}) {
+                                Control::CheckBox8, Control::Edit14, Control::Edit15, Control::Edit16,
+                                Control::CheckBox10, Control::Edit17, Control::CheckBox9}) {
     RECT place;
     GetWindowRect(controls_[control], &place);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);

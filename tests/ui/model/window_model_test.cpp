@@ -23,7 +23,8 @@ SettingsStore NoStore() {
 
 bool IsCheckBox(Control c) {
   return c == Control::CheckBox1 || c == Control::CheckBox2 || c == Control::CheckBox3 || c == Control::CheckBox4 ||
-         c == Control::CheckBox5 || c == Control::CheckBox6 || c == Control::CheckBox7 || c == Control::CheckBox8;
+         c == Control::CheckBox5 || c == Control::CheckBox6 || c == Control::CheckBox7 || c == Control::CheckBox8 ||
+         c == Control::CheckBox9 || c == Control::CheckBox10;
 }
 
 // The model on the recording view, clicked as a view passes clicks on.

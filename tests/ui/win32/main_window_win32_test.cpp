@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,7 @@ class RecordingWindow : public MainWindow {
   OverwriteAnswer AskOverwrite(const std::string& path) override {
     return OnBox ? MainWindow::AskOverwrite(path) : OverwriteAnswer::All;
   }
+  std::vector<std::string> TakeActions() { return std::exchange(Actions, {}); }
   std::vector<std::string> Actions, Errors;
 };
 
@@ -235,6 +237,33 @@ TEST_F(Win32WindowTest, TheOverwriteDialogsThreeAnswers) {
   }
 }
 
+// A name template the batch command refuses is the error box, and no run; one it takes names the files.
+TEST_F(Win32WindowTest, TheNameTemplateIsCheckedBeforeTheRunAndNamesTheFiles) {
+  WriteFrames(dir_, "film", 2, 8, 6);
+  std::filesystem::create_directories(PathFromUtf8(dir_ / "out"));
+  RecordingWindow window(NoStore(dir_ / "film"));
+  ASSERT_TRUE(window.SelectFolder(dir_ / "out"));
+  window.TakeActions();
+  window.SetText(Control::Edit17, "{stem}-{heure}");
+  Click(window.ControlWindow(Control::Button1));
+  WaitForTheRun(window);
+  EXPECT_EQ(window.Errors, std::vector<std::string>{"Modèle de nom : champ inconnu {heure}"});
+  EXPECT_EQ(window.TakeActions(), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(dir_ / "out")));
+  window.Errors.clear();
+  window.SetText(Control::Edit17, "{stem}-{number:3}");
+  Click(window.ControlWindow(Control::CheckBox9));
+  Click(window.ControlWindow(Control::Button1));
+  WaitForTheRun(window);
+  EXPECT_EQ(window.Errors, std::vector<std::string>{});
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PathFromUtf8(dir_ / "out"))) {
+    names.push_back(Utf8FromPath(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"film-001.pic", "film-002.pic", "film.rapport.txt"}));
+}
+
 // Closing saves the controls into the settings key (a scratch key here); the next start shows them.
 TEST_F(Win32WindowTest, SettingsAreKeptFromOneStartToTheNext) {
   const testing::ScopedConfigHome config;
@@ -248,6 +277,9 @@ TEST_F(Win32WindowTest, SettingsAreKeptFromOneStartToTheNext) {
     Click(window.ControlWindow(Control::RadioButton2));
     Click(window.ColourItem(2));
     window.SetText(Control::Edit4, "Jupiter");
+    window.SetText(Control::Edit17, "{stem}_{number:4}");
+    Click(window.ControlWindow(Control::CheckBox9));
+    Click(window.ControlWindow(Control::CheckBox10));
     ASSERT_TRUE(window.SelectFolder(dir_ / "out"));
     SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window.Handle()));
@@ -258,6 +290,9 @@ TEST_F(Win32WindowTest, SettingsAreKeptFromOneStartToTheNext) {
   EXPECT_FALSE(again.Checked(Control::RadioButton1));
   EXPECT_EQ(again.ColourIndex(), 2);
   EXPECT_EQ(again.Text(Control::Edit4), "Jupiter");
+  EXPECT_EQ(again.Text(Control::Edit17), "{stem}_{number:4}");
+  EXPECT_TRUE(again.Checked(Control::CheckBox9));
+  EXPECT_TRUE(again.Checked(Control::CheckBox10));
   EXPECT_EQ(FolderKey(WidenUtf8(again.SelectedFolder())), FolderKey(WidenUtf8(dir_ / "out")));
   EXPECT_EQ(again.Text(Control::DirectoryEdit1), dir_ / "film");
   EXPECT_NE(config.StoreText().find("Jupiter"), std::string::npos);
