@@ -15,7 +15,6 @@
 #include "engine/conversion_run.h"
 #include "engine/film_scan.h"
 #include "engine/path_text.h"
-#include "engine/windows_names.h"
 #include "formats/frame_writers.h"
 #include "engine/film_kinds.h"
 #include "platform/dir_search.h"
@@ -27,6 +26,9 @@
 
 namespace vantelor {
 namespace {
+
+// An output name that Windows refuses, said already (AcceptWindowsRefusedName): the run is not made.
+struct RefusedName {};
 
 std::string CurrentFolder() {
   std::error_code failed;
@@ -97,9 +99,6 @@ int Main(int argc, char** argv) {
     }
   }
   if (!line.OutputGiven && !FolderExists(options.OutputFolder)) options.OutputFolder = CurrentFolder();
-  if (const auto refused = FindWindowsRefusedOutput(options); refused && !AcceptWindowsRefusedName(*refused)) {
-    return kExitError;
-  }
   if (line.OutputGiven && !FolderExists(options.OutputFolder) && !(line.MakeOutputFolder && line.DryRun)) {
     if (!line.MakeOutputFolder) {
       std::fprintf(stderr, "vantelor-convert: Le répertoire de sortie n'existe pas : %s\n",
@@ -138,6 +137,10 @@ int Main(int argc, char** argv) {
   control.MemoryBudget = line.MemoryMiB << 20;
   control.FitJobsToFrames = !line.JobsGiven;
   control.Overwrite = line.Overwrite;
+  // Known once the run has listed the film, before it shows or writes anything.
+  control.OnWindowsRefusedName = [](const std::string& path) {
+    if (!AcceptWindowsRefusedName(path)) throw RefusedName{};
+  };
   FileWriters fileWriters;
   DryRunWriters dryRunWriters(stdout, line.Overwrite == OverwritePolicy::Skip);
   FrameWriters& writers = line.DryRun ? static_cast<FrameWriters&>(dryRunWriters) : fileWriters;
@@ -150,6 +153,8 @@ int Main(int argc, char** argv) {
       return kExitError;
     }
     return CheckStandardOutput(outcome == RunOutcome::Completed ? kExitDone : kExitInterrupted);
+  } catch (const RefusedName&) {
+    return kExitError;
   } catch (const std::exception& e) {
     host.Flush();
     std::fprintf(stderr, "vantelor-convert: %s\n", ErrorText(e).c_str());

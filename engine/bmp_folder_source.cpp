@@ -48,4 +48,11 @@ std::vector<std::string> BmpFolderSource::InputFiles() const {
   return paths;
 }
 
+std::vector<std::optional<FileIdentity>> BmpFolderSource::InputIdentities() const {
+  std::vector<std::optional<FileIdentity>> identities;
+  identities.reserve(files_.size());
+  for (const FoundFile& file : files_) identities.push_back(file.Identity);
+  return identities;
+}
+
 }  // namespace vantelor

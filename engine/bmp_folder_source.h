@@ -24,6 +24,7 @@ class BmpFolderSource : public FrameSource {
   UnixNanos RecordedTime(int k) const override { return files_[static_cast<std::size_t>(k)].LastWriteTime; }
   void LoadFrame(int k, FrameState& frame, int colourMode) const override;
   std::vector<std::string> InputFiles() const override;
+  std::vector<std::optional<FileIdentity>> InputIdentities() const override;
   std::string FrameLabel(int k) const override { return folder_ + FrameName(k); }
   int ScannedCount() const override { return static_cast<int>(Scanned().size()); }
   std::string ScannedFirstPath() const override;

@@ -32,6 +32,7 @@ class CaptureTimedSource : public FrameSource {
   std::vector<std::string> ScanWarnings() const override { return film_->ScanWarnings(); }
   std::string FrameLabel(int k) const override { return film_->FrameLabel(k); }
   std::vector<std::string> InputFiles() const override { return film_->InputFiles(); }
+  std::vector<std::optional<FileIdentity>> InputIdentities() const override { return film_->InputIdentities(); }
   int ScannedCount() const override { return film_->ScannedCount(); }
   std::string ScannedFirstPath() const override { return film_->ScannedFirstPath(); }
   bool FirstShownIsFrameZero() const override { return film_->FirstShownIsFrameZero(); }

@@ -14,10 +14,13 @@
 #include "engine/name_template.h"
 #include "engine/obs_time.h"
 #include "engine/ordered_pipeline.h"
+#include "engine/released_commits.h"
 #include "engine/run_inputs.h"
+#include "engine/windows_names.h"
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
 #include "frames/samples.h"
+#include "platform/output_folder_names.h"
 #include "platform/text.h"
 
 namespace vantelor {
@@ -52,7 +55,7 @@ class Run {
         stop_(control.Stop),
         source_(source),
         selection_(options, source.FrameCount()),
-        inputs_(options.FilmFolder, source.InputFiles()) {
+        inputs_(options.FilmFolder, source.InputFiles(), source.InputIdentities()) {
     obsTimeRule_.CheckFrames(source.FrameCount());
   }
 
@@ -133,26 +136,60 @@ class Run {
   void OnWorkers(const FramesInFlight& inFlight) {
     std::vector<FrameState> frames(static_cast<std::size_t>(inFlight.Workers));
     for (FrameState& frame : frames) frame.HeaderOnly = !writers_.ReadsSamples();
+    // Outlives the workers, who commit released frames between their own. The frames in flight that
+    // the plan allows are shared: half ahead on the workers, half released and waiting for their renames.
+    const int releasable = writers_.CommitsOnAnyThread() ? inFlight.Ahead / 2 : 0;
+    ReleasedCommits released([this](PendingFrame& pending) { commit_.Commit(pending); },
+                             static_cast<std::size_t>(releasable));
+    released_ = releasable > 0 ? &released : nullptr;
     OrderedPipeline<FrameWork> pipeline(
-        inFlight.Workers, selection_.Count(), inFlight.Ahead,
-        [&](int j, int worker) { return Prepare(j, frames[static_cast<std::size_t>(worker)]); }, inFlight.Batch);
-    for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
-      FrameWork work = pipeline.Take();
-      if (work.PlanError) std::rethrow_exception(work.PlanError);
-      host_.SetStatus(work.Status);
-      if (!work.Warning.empty()) host_.Warn(work.Warning);
-      host_.AppendStatus(work.Appended);
-      if (work.LoadError) std::rethrow_exception(work.LoadError);
-      host_.RepaintNow();
-      Finish(j, work);
+        inFlight.Workers, selection_.Count(), inFlight.Ahead - releasable,
+        [&](int j, int worker) {
+          released.CommitReleased();
+          return Prepare(j, frames[static_cast<std::size_t>(worker)]);
+        },
+        inFlight.Batch);
+    try {
+      for (int j = 0; j < selection_.Count() && GoesOn(); ++j) {
+        FrameWork work = pipeline.Take();
+        if (work.PlanError) std::rethrow_exception(work.PlanError);
+        host_.SetStatus(work.Status);
+        if (!work.Warning.empty()) host_.Warn(work.Warning);
+        host_.AppendStatus(work.Appended);
+        if (work.LoadError) std::rethrow_exception(work.LoadError);
+        host_.RepaintNow();
+        Finish(j, work);
+      }
+    } catch (...) {
+      // The frames released before the error are committed, as they would have been one by one; an
+      // error of theirs came first.
+      released_ = nullptr;
+      released.Finish();
+      throw;
     }
+    released_ = nullptr;
+    released.Finish();
   }
 
  private:
-  // Whether the next frame is taken: no No so far, and no stop asked for.
+  // Whether the next frame is taken: no No so far, and no stop asked for. An error of a released
+  // frame's commit is raised here.
   bool GoesOn() {
+    if (released_ != nullptr) released_->RaiseError();
     if (Continue && stop_ != nullptr && stop_->load()) Continue = false;
     return Continue;
+  }
+
+  // Whether the frame's commit may be left to another thread: it asks nothing, cannot stop the run, and
+  // raises no error of its writing.
+  bool Releasable(const PendingFrame& pending) const {
+    if (released_ == nullptr || pending.Error) return false;
+    for (const PendingFiles& files : pending.Outputs) {
+      if (files.Error) return false;
+    }
+    const OverwritePolicy policy = gate_.Policy();
+    return policy == OverwritePolicy::All || policy == OverwritePolicy::Skip ||
+           (policy == OverwritePolicy::Ask && gate_.OverwriteAll());
   }
 
   FrameWork Plan(int k) {
@@ -218,7 +255,13 @@ class Run {
   // On the run's thread: the questions and commits, then the progress.
   void Finish(int j, FrameWork& work) {
     for (std::size_t i = 0; i < filmOutputs_.size(); ++i) filmOutputs_[i]->Add(work.FilmParts[i], work.Plan);
-    Continue = commit_.Commit(work.Pending);
+    if (Releasable(work.Pending)) {
+      released_->Release(std::move(work.Pending));
+    } else {
+      // In film order: the frames released before this one first.
+      if (released_ != nullptr) released_->Finish();
+      Continue = commit_.Commit(work.Pending);
+    }
     if (Continue && report_) report_->AddFrame(work.Plan);
     if (Continue) host_.SetProgressPosition(j + 1);
   }
@@ -232,6 +275,8 @@ class Run {
   const OutputFormats& formats_;
   ExistingFileGate gate_;
   FrameCommit commit_;
+  // While workers run: the commits of frames released to them, or none.
+  ReleasedCommits* released_ = nullptr;
   const std::atomic<bool>* const stop_;
   // Outlive the workers, who write into their files.
   std::vector<std::unique_ptr<FilmOutput>> filmOutputs_;
@@ -259,8 +304,16 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   FrameLimits limits = control.Formats->LimitsFor(options);
   limits.MaxFrameMemory = control.MemoryBudget;
   frame.HeaderOnly = !writers.ReadsSamples();
-  // The film is opened and listed once; the scan and the run read the same source.
-  const std::unique_ptr<FrameSource> source = ScanFilm(options, frame, host, limits, *control.Kinds);
+  // The film is opened and listed once; the scan, the check of the output names and the run read the
+  // same source.
+  host.SetProgressPosition(0);
+  const std::unique_ptr<FrameSource> source = OpenFilm(options, limits, *control.Kinds);
+  if (control.OnWindowsRefusedName) {
+    if (const auto refused = FindWindowsRefusedOutput(options, *source, *control.Formats)) {
+      control.OnWindowsRefusedName(*refused);
+    }
+  }
+  ReportScan(*source, frame, host);
   const int frameCount = source->ScannedCount();
   source->ShowFirstFrame(frame, options.ColourMode, host);
 
@@ -287,6 +340,8 @@ RunOutcome RunConversion(const ConversionOptions& options, FrameState& frame, Ru
   } else {
     FillTextsFromFilmHeader(source->HeaderTexts(), runOptions);
   }
+  // What stands in the output folder, read once: a look-up of an output that is not there costs nothing.
+  ListOutputFolder(runOptions.OutputFolder);
   Run run(runOptions, *source, host, writers, control, std::move(localClock), std::move(utcClock));
   if (source->FirstShownIsFrameZero()) run.FirstFrame = &frame;
   host.SetProgressMax(run.ProgressEnd(frameCount));

@@ -39,6 +39,10 @@ struct RunControl {
   // Jobs that are a default, not the user's choice: the run takes fewer where more would be slower
   // (tiny frames).
   bool FitJobsToFrames = false;
+  // When set: called once the film is listed, before anything is shown or written, with the first
+  // output path whose name Windows refuses (a device such as CON or COM1, or a name holding ':'), if
+  // there is one; it may throw to refuse the run.
+  std::function<void(const std::string& path)> OnWindowsRefusedName = nullptr;
 };
 
 // The "Conversion" command: scans the film, then converts every frame in search order through the

@@ -1,16 +1,26 @@
 #include "engine/existing_file_gate.h"
 
 #include "engine/frame_planning.h"
+#include "platform/output_folder_names.h"
 
 namespace vantelor {
+
+namespace {
+
+// Under `never` and `skip` the commit itself refuses a file that appears after this look: the look only
+// spares the work, and a name the output folder's listing did not have needs none.
+bool StandsForCommitThatCannotReplace(const std::string& path) { return MayStand(path) && OutputExists(path); }
+
+}  // namespace
 
 GateDecision ExistingFileGate::Decide(const std::string& path) {
   if (listsOnly_) return GateDecision::Replace;
   switch (policy_) {
     case OverwritePolicy::All: return GateDecision::Replace;
-    // The commit itself refuses a file that appears after this look: the look only spares the work.
-    case OverwritePolicy::Never: return OutputExists(path) ? GateDecision::Stop : GateDecision::WriteNew;
-    case OverwritePolicy::Skip: return OutputExists(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
+    case OverwritePolicy::Never:
+      return StandsForCommitThatCannotReplace(path) ? GateDecision::Stop : GateDecision::WriteNew;
+    case OverwritePolicy::Skip:
+      return StandsForCommitThatCannotReplace(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
     case OverwritePolicy::Ask: break;
   }
   if (overwriteAll_ || !OutputExists(path)) return GateDecision::Replace;
@@ -28,7 +38,7 @@ GateDecision ExistingFileGate::Decide(const std::string& path) {
 // The question is about the first file alone; `skip` judges each file alone.
 GateDecision ExistingFileGate::DecideFollower(const std::string& path, GateDecision first) const {
   if (listsOnly_ || policy_ != OverwritePolicy::Skip) return first;
-  return OutputExists(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
+  return StandsForCommitThatCannotReplace(path) ? GateDecision::SkipFile : GateDecision::WriteNew;
 }
 
 GateDecision ExistingFileGate::OnNameTaken() const {

@@ -46,20 +46,25 @@ std::vector<FoundFile> FilmFrames(const std::string& filmFolder, const std::stri
   return FindFiles(AddBackslash(filmFolder), prefix + "*.bmp");
 }
 
+std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits,
+                                      const FilmKinds& kinds) {
+  if (options.MoreFilms.empty()) return OpenOneFilm(options.FilmFolder, options, limits, kinds);
+  std::vector<std::unique_ptr<FrameSource>> films;
+  for (const std::string& path : FilmsOf(options)) films.push_back(OpenOneFilm(path, options, limits, kinds));
+  return std::make_unique<JoinedFilmSource>(std::move(films), FilmNameOf(options.FilmFolder, kinds));
+}
+
+void ReportScan(const FrameSource& film, FrameState& frame, RunHost& host) {
+  frame.CurrentFramePath = film.ScannedFirstPath();
+  host.SetStatus("Il y a " + std::to_string(film.ScannedCount()) + " images dans le film");
+  for (const std::string& warning : film.ScanWarnings()) host.Warn(warning);
+}
+
 std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
                                       const FrameLimits& limits, const FilmKinds& kinds) {
   host.SetProgressPosition(0);
-  std::unique_ptr<FrameSource> film;
-  if (options.MoreFilms.empty()) {
-    film = OpenOneFilm(options.FilmFolder, options, limits, kinds);
-  } else {
-    std::vector<std::unique_ptr<FrameSource>> films;
-    for (const std::string& path : FilmsOf(options)) films.push_back(OpenOneFilm(path, options, limits, kinds));
-    film = std::make_unique<JoinedFilmSource>(std::move(films), FilmNameOf(options.FilmFolder, kinds));
-  }
-  frame.CurrentFramePath = film->ScannedFirstPath();
-  host.SetStatus("Il y a " + std::to_string(film->ScannedCount()) + " images dans le film");
-  for (const std::string& warning : film->ScanWarnings()) host.Warn(warning);
+  std::unique_ptr<FrameSource> film = OpenFilm(options, limits, kinds);
+  ReportScan(*film, frame, host);
   return film;
 }
 

@@ -27,6 +27,12 @@ std::vector<std::string> FilmsOf(const ConversionOptions& options);
 // dans le film", then the film's warnings (a salvaged SER file). Returns the film, for showing its
 // first frame and for the run: frames past `limits` are refused when loaded. A damaged SER file throws
 // SerError, a damaged or compressed AVI file AviError, a path of no film kind FilmError.
+// ScanFilm's two steps apart, for a run that looks at the film's frames before anything is shown:
+// the film opened (and listed) once, then what the scan shows of it.
+std::unique_ptr<FrameSource> OpenFilm(const ConversionOptions& options, const FrameLimits& limits,
+                                      const FilmKinds& kinds);
+void ReportScan(const FrameSource& film, FrameState& frame, RunHost& host);
+
 std::unique_ptr<FrameSource> ScanFilm(const ConversionOptions& options, FrameState& frame, RunHost& host,
                                       const FrameLimits& limits = {},
                                       const FilmKinds& kinds = FilmKinds::Standard());

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frames/frame_state.h"
 #include "frames/frame_view.h"
 #include "platform/date_time.h"
+#include "platform/file_identity.h"
 
 namespace vantelor {
 
@@ -48,6 +50,9 @@ class FrameSource {
   // The paths of the files the film is read from (the film itself for a film that is one file, each
   // frame's file for a folder), which no output of the run may replace.
   virtual std::vector<std::string> InputFiles() const = 0;
+  // The identities of InputFiles, in their order, where the film's listing took them (a folder's
+  // frames on POSIX), so that the run need not look each file up again; empty when it took none.
+  virtual std::vector<std::optional<FileIdentity>> InputIdentities() const { return {}; }
 
   // What the film scan reports: the count in "Il y a N images dans le film", and the path it points
   // CurrentFramePath at (empty for an empty film).

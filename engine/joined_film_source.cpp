@@ -61,6 +61,16 @@ std::vector<std::string> JoinedFilmSource::InputFiles() const {
   return files;
 }
 
+std::vector<std::optional<FileIdentity>> JoinedFilmSource::InputIdentities() const {
+  std::vector<std::optional<FileIdentity>> identities;
+  for (const std::unique_ptr<FrameSource>& film : films_) {
+    std::vector<std::optional<FileIdentity>> known = film->InputIdentities();
+    known.resize(film->InputFiles().size());
+    identities.insert(identities.end(), known.begin(), known.end());
+  }
+  return identities;
+}
+
 std::vector<std::string> JoinedFilmSource::ScanWarnings() const {
   std::vector<std::string> warnings;
   for (const std::unique_ptr<FrameSource>& film : films_) {

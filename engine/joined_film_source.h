@@ -27,6 +27,7 @@ class JoinedFilmSource : public FrameSource {
   std::string FrameLabel(int k) const override;
   std::string TimeWarning(int k) const override;
   std::vector<std::string> InputFiles() const override;
+  std::vector<std::optional<FileIdentity>> InputIdentities() const override;
   // The scan's count is every film's; the frame it shows, the first film's.
   int ScannedCount() const override;
   std::string ScannedFirstPath() const override { return films_.front()->ScannedFirstPath(); }

@@ -45,9 +45,10 @@ class OrderedPipeline {
     ready_.wait(lock, [this] { return done_.count(taken_) != 0; });
     auto node = done_.extract(taken_);
     ++taken_;
+    // A worker waits for room for a whole batch: it is woken only once there is.
+    const bool room = next_ < count_ && next_ + std::min(batch_, count_ - next_) <= taken_ + ahead_;
     lock.unlock();
-    // One more item may now be started.
-    room_.notify_one();
+    if (room) room_.notify_one();
     return std::move(node.mapped());
   }
 

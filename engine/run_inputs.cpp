@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/output_folder_names.h"
 
 namespace vantelor {
 namespace {
@@ -13,12 +14,14 @@ bool IdentityLess(const std::pair<FileIdentity, std::size_t>& a, const std::pair
 
 }  // namespace
 
-RunInputs::RunInputs(std::string film, std::vector<std::string> files) : film_(std::move(film)), files_(std::move(files)) {}
+RunInputs::RunInputs(std::string film, std::vector<std::string> files, std::vector<std::optional<FileIdentity>> known)
+    : film_(std::move(film)), files_(std::move(files)), known_(std::move(known)) {}
 
 const std::string* RunInputs::InputAt(const FileIdentity& identity) const {
   std::call_once(identified_, [this] {
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      if (const auto id = IdentityOf(files_[i])) identities_.emplace_back(*id, i);
+      const std::optional<FileIdentity> id = i < known_.size() && known_[i] ? known_[i] : IdentityOf(files_[i]);
+      if (id) identities_.emplace_back(*id, i);
     }
     std::sort(identities_.begin(), identities_.end(), IdentityLess);
   });
@@ -29,6 +32,8 @@ const std::string* RunInputs::InputAt(const FileIdentity& identity) const {
 }
 
 void RunInputs::RefuseAsOutput(const std::string& output, const std::string& what) const {
+  // A name that does not stand in the output folder leads nowhere: no input can be reached through it.
+  if (!MayStand(output)) return;
   const std::optional<FileIdentity> identity = IdentityOf(output);
   if (!identity) return;
   const std::string* input = InputAt(*identity);

@@ -14,8 +14,9 @@ namespace vantelor {
 class RunInputs {
  public:
   // `film` is the film as the run was given it; `files` are what it reads: the film itself for a film
-  // that is one file, each frame's file for a folder.
-  RunInputs(std::string film, std::vector<std::string> files);
+  // that is one file, each frame's file for a folder; `known` their identities where the film's
+  // listing took them (in their order; the others are looked up when first needed).
+  RunInputs(std::string film, std::vector<std::string> files, std::vector<std::optional<FileIdentity>> known = {});
 
   // Throws Error when `output` leads to one of the inputs: "WHAT serait le film lui-même : OUTPUT", or
   // "WHAT serait l'image du film FRAME : OUTPUT". Safe on several threads at once.
@@ -26,7 +27,9 @@ class RunInputs {
 
   std::string film_;
   std::vector<std::string> files_;
-  // Taken once, when the first output that exists is checked: a run into a new folder reads none.
+  std::vector<std::optional<FileIdentity>> known_;
+  // Taken once, when the first output that exists is checked (those the listing took are not looked
+  // up again): a run into a new folder looks up none.
   mutable std::once_flag identified_;
   mutable std::vector<std::pair<FileIdentity, std::size_t>> identities_;
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "engine/film_kinds.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/output_formats.h"
@@ -44,17 +43,15 @@ bool IsNameWindowsRefuses(std::string_view path) {
   return IsDevice(name.substr(0, name.find('.')));
 }
 
-std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options) {
+std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options, const FrameSource& source,
+                                                    const OutputFormats& formats) {
   try {
     if (options.SerOutput && IsNameWindowsRefuses(SerOutputPath(options))) return SerOutputPath(options);
-    const OutputFormats& formats = OutputFormats::Standard();
-    const std::unique_ptr<FrameSource> source = FilmKinds::Standard().Open(options, formats.LimitsFor(options));
     ConversionOptions runOptions = options;
-    runOptions.InputPrefix = source->NamePrefix(options.InputPrefix);
+    runOptions.InputPrefix = source.NamePrefix(options.InputPrefix);
     const ObsTimeRule rule(runOptions);
-    for (int k = 0; k < source->FrameCount(); ++k) {
-      const FramePlan plan =
-          PlanFrame(runOptions, rule, source->FrameName(k), k + 1, source->RecordedTime(k), formats);
+    for (int k = 0; k < source.FrameCount(); ++k) {
+      const FramePlan plan = PlanFrame(runOptions, rule, source.FrameName(k), k + 1, source.RecordedTime(k), formats);
       for (const PlannedOutput& output : plan.Outputs) {
         for (const std::string& path : output.Paths) {
           if (IsNameWindowsRefuses(path)) return path;

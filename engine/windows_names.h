@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/conversion_options.h"
+#include "engine/frame_source.h"
+#include "engine/output_formats.h"
 
 namespace vantelor {
 
@@ -13,9 +15,11 @@ namespace vantelor {
 // or a name holding ':' (on NTFS a stream of another file).
 bool IsNameWindowsRefuses(std::string_view path);
 
-// The first output path of the run that `options` describe (every frame's files and the SER file)
-// whose name Windows refuses, if there is one. A film that cannot be read, or options the run itself
-// will refuse, give none: the run reports those.
-std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options);
+// The first output path of the run that `options` describe on the open film `source` (every frame's
+// files and the SER file) whose name Windows refuses, if there is one. The frames' names come from the
+// film as it was listed, so the folder is not read again. Options the run itself will refuse give
+// none: the run reports those.
+std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options, const FrameSource& source,
+                                                    const OutputFormats& formats);
 
 }  // namespace vantelor

@@ -69,7 +69,11 @@ PendingFrame FileWriters::Write(const WriterContext& context, const FramePlan& p
     samples->Compute(k);
     each([&](FrameFileWriter& w, std::size_t) { w.PutRow(*samples); });
   }
-  each([&](FrameFileWriter& w, std::size_t i) { pending.Outputs[i].Files = w.Finish(); });
+  // Closed here, on the worker: the commit on the run's thread has only the renames left.
+  each([&](FrameFileWriter& w, std::size_t i) {
+    pending.Outputs[i].Files = w.Finish();
+    for (OutputFile& file : pending.Outputs[i].Files) file.Close();
+  });
   return pending;
 }
 

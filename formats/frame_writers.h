@@ -46,6 +46,9 @@ class FrameWriters {
   virtual bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) = 0;
   // Whether the run asks before an existing file is replaced; writers that replace nothing ask nothing.
   virtual bool AsksBeforeReplacing() const { return true; }
+  // Whether Commit may be called on any thread (one call at a time, in film order) while the run goes
+  // on with later frames on its own; else only on the run's thread, between its other steps.
+  virtual bool CommitsOnAnyThread() const { return false; }
   // Whether the writers read the frames' samples: for writers that do not (the dry run's), the run
   // checks each frame from its header and reads none of its pixels.
   virtual bool ReadsSamples() const { return true; }
@@ -65,6 +68,7 @@ class FileWriters : public FrameWriters {
  public:
   PendingFrame Write(const WriterContext& context, const FramePlan& plan) override;
   bool Commit(PendingFiles& files, std::size_t index, CommitMode mode) override;
+  bool CommitsOnAnyThread() const override { return true; }
 };
 
 }  // namespace vantelor

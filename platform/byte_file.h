@@ -39,7 +39,11 @@ class OutputFile {
   // Writes all the bytes at `offset` from the start of the file, leaving the position of Write as it is
   // (for a header whose counts are known only at the end).
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  // Closes the temporary and renames it to the final path. With NoReplace, a file (or a link, even a
+  // Closes the complete temporary, which stays locked as a live one, so that the commit has only its
+  // rename left: done on the thread that wrote it. Raises the close's error (a write that failed
+  // late). On Windows the file stays open until its move, which nothing else can take it for abandoned.
+  void Close();
+  // Closes the temporary (unless Close did) and renames it to the final path. With NoReplace, a file (or a link, even a
   // dangling one) standing there is never replaced, even when it appears at the last moment: the
   // temporary is removed and Commit returns false.
   bool Commit(CommitMode mode = CommitMode::Replace);

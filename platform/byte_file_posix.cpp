@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/output_folder_names.h"
 #include "platform/temporary_files.h"
 #include "platform/temporary_registry.h"
 
@@ -48,20 +49,28 @@ std::string FolderText(const std::string& folder) {
 }  // namespace
 
 struct OutputFolder {
-  OutputFolder(std::string text, int fd) : Text(std::move(text)), Fd(fd) {}
+  OutputFolder(std::string text, int fd) : Text(std::move(text)), Fd(fd) {
+    struct stat opened{};
+    if (::fstat(Fd, &opened) == 0) {
+      Device = opened.st_dev;
+      Inode = opened.st_ino;
+    }
+  }
   ~OutputFolder() { ::close(Fd); }
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
-  // Whether the folder's path still leads to the folder that was opened.
+  // Whether the folder's path still leads to the folder that was opened (whose identity its open
+  // descriptor keeps).
   bool StillThere() const {
-    struct stat opened{}, named{};
-    return ::fstat(Fd, &opened) == 0 && ::stat(Text.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    struct stat named{};
+    return Inode != 0 && ::stat(Text.c_str(), &named) == 0 && named.st_dev == Device && named.st_ino == Inode;
   }
 
   const std::string Text;
   const int Fd;
+  dev_t Device = 0;
+  ino_t Inode = 0;
 };
 
 namespace {
@@ -100,7 +109,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   // A folder standing where the file should go is refused now, as creating the file would be; so is a
   // write-protected file, which the rename of the commit would otherwise replace regardless.
   struct stat info{};
-  if (stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
+  if (MayStand(path_) && stat(path_.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
     throw IoError::FromErrno(EACCES, false, path_);
   }
   std::string folder;
@@ -203,10 +212,15 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   }
 }
 
-bool OutputFile::Commit(CommitMode mode) {
+void OutputFile::Close() {
+  if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) throw IoError::FromErrno(errno, false, path_);
+}
+
+bool OutputFile::Commit(CommitMode mode) {
+  Close();
   // A folder moved away (or replaced) mid-run: nothing more goes there, and its temporaries are removed.
   if (!folder_->StillThere()) throw Error("Le répertoire de sortie a été déplacé ou supprimé : " + folder_->Text);
   const int folder = folder_->Fd;

@@ -12,6 +12,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/errors.h"
+#include "platform/output_folder_names.h"
 #include "platform/temporary_files.h"
 #include "platform/temporary_registry.h"
 #include "platform/win32_support.h"
@@ -49,7 +50,7 @@ std::string TemporaryName(const std::string& folder, const std::string& name, un
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   // A folder standing where the file should go is refused now, as creating the file would be; so is a
   // read-only file, which the move of the commit would otherwise replace regardless.
-  const DWORD attributes = GetFileAttributesW(WidenUtf8(path_).c_str());
+  const DWORD attributes = MayStand(path_) ? GetFileAttributesW(WidenUtf8(path_).c_str()) : INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     throw IoErrorFromWin32(ERROR_ACCESS_DENIED, path_);
@@ -138,6 +139,8 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   }
   if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) throw IoErrorFromWin32(GetLastError(), path_);
 }
+
+void OutputFile::Close() {}
 
 bool OutputFile::Commit(CommitMode mode) {
   const std::wstring temporary = WidenUtf8(temporaryPath_);

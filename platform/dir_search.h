@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
+#include "platform/file_identity.h"
 
 namespace vantelor {
 
@@ -13,6 +14,9 @@ struct FoundFile {
   // The last-write time at the file system's precision (nanoseconds on Linux, 100 ns on Windows, where
   // UnixNanosFromWindowsTicks converts a FILETIME), not rounded.
   UnixNanos LastWriteTime = 0;
+  // The file's identity, where the search's look-up of it gave one (POSIX: that look-up is the one that
+  // took its time); none on Windows, whose folder search gives no file IDs.
+  std::optional<FileIdentity> Identity = std::nullopt;
 };
 
 // The files of `folder` whose names match the wildcard `pattern` ("*" any run, "?" one character)

@@ -55,7 +55,8 @@ std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& p
       throw IoError::FromErrno(err, false, path);
     }
     if (!S_ISREG(info.st_mode)) continue;
-    keyed.push_back({key, FoundFile{name, LastWriteTimeOf(info)}});
+    keyed.push_back({key, FoundFile{name, LastWriteTimeOf(info),
+                                    FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}}});
   }
   closedir(dir);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -2,17 +2,23 @@
 
 #include "platform/temporary_files_os.h"
 
+#include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace vantelor {
 namespace {
 
 struct Registry {
-  std::mutex Lock;
+  // Held shared by each creation across its system call, so that creations on many threads do not
+  // wait for one another; held for good by the removal, which thus waits for the creations under way.
+  std::shared_mutex Creating;
+  std::atomic<bool> Closing{false};  // no creation starts any more: the removal is waiting for its turn
+  bool Closed = false;               // under Creating
+  std::mutex Lock;                   // the places
   std::unordered_map<std::uint64_t, TemporaryPlace> Places;
   std::uint64_t LastTicket = 0;
-  bool Closed = false;
 };
 
 // Never destroyed, so that a signal thread still finds it while static objects are torn down.
@@ -25,10 +31,12 @@ Registry& TheRegistry() {
 
 bool CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket) {
   Registry& r = TheRegistry();
-  const std::lock_guard<std::mutex> guard(r.Lock);
   ticket = 0;
+  if (r.Closing.load()) return false;
+  const std::shared_lock creating(r.Creating);
   if (r.Closed) return false;
   if (!create()) return true;
+  const std::lock_guard<std::mutex> guard(r.Lock);
   r.Places.emplace(++r.LastTicket, place);
   ticket = r.LastTicket;
   return true;
@@ -43,7 +51,9 @@ void UnregisterTemporary(std::uint64_t ticket) {
 
 void RemoveAllTemporaries() {
   Registry& r = TheRegistry();
-  // Never released: a creation waiting for the lock would otherwise leave its file behind.
+  // Never released: a creation waiting for the locks would otherwise leave its file behind.
+  r.Closing.store(true);
+  r.Creating.lock();
   r.Lock.lock();
   r.Closed = true;
   for (const auto& [ticket, place] : r.Places) RemoveFileNow(place);

@@ -18,6 +18,8 @@ test_packages=(
   xvfb xauth time util-linux
   fitsverify python3-astropy python3-numpy python3-pil imagemagick siril
   clang-14 libclang-rt-14-dev faketime
+  # A run's calls on its film and output folder, counted by tools/count_film_opens.py.
+  strace
   desktop-file-utils dpkg-dev man-db lintian
   # The Windows build: MinGW-w64 cross compilers (posix threads), GoogleTest's sources, Wine to run it,
   # groff for the manual as text in the ZIP, NSIS for the installer.

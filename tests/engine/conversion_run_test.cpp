@@ -384,6 +384,7 @@ TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
       {"Yes then No", 1, OverwritePolicy::Ask, {{"i2.fit", old}, {"i4.pic", old}, {"i7.pic", old}},
        {OverwriteAnswer::Yes, OverwriteAnswer::No}, false},
       {"All", 2, OverwritePolicy::Ask, {{"i_r3.pic", old}, {"i_r8.fit", old}}, {OverwriteAnswer::All}, false},
+      {"replace", 1, OverwritePolicy::All, {{"i2.fit", old}, {"i7.pic", old}}, {}, false},
       {"keep", 2, OverwritePolicy::Skip, {{"i_g3.pic", old}, {"i_b6.fit", old}}, {}, false},
       {"refuse", 0, OverwritePolicy::Never, {{"i6.fit", old}}, {}, false},
       {"a broken frame", 1, OverwritePolicy::Ask, {}, {}, true},
@@ -393,14 +394,18 @@ TEST_F(ConversionRunJobsTest, WorkersShowAskAndLeaveWhatOneThreadDoes) {
     options_.ColourMode = c.Mode;
     if (c.BreakFrame5) testing::WriteFileBytes(film_ / "img5.bmp", {'B', 'M'});
     const RunRecord one = RunWith(1, c.Existing, c.Before, c.Answers);
-    const RunRecord four = RunWith(4, c.Existing, c.Before, c.Answers);
+    // Frames that need no question are renamed by the workers, released in film order.
+    for (const int jobs : {4, 8}) {
+      SCOPED_TRACE(jobs);
+      const RunRecord many = RunWith(jobs, c.Existing, c.Before, c.Answers);
+      EXPECT_EQ(many.Statuses, one.Statuses);
+      EXPECT_EQ(many.Progress, one.Progress);
+      EXPECT_EQ(many.Questions, one.Questions);
+      EXPECT_EQ(many.Error, one.Error);
+      EXPECT_EQ(many.Outcome, one.Outcome);
+      EXPECT_EQ(many.Files, one.Files);
+    }
     if (c.BreakFrame5) AddFrame("img5.bmp", 8, 2);
-    EXPECT_EQ(four.Statuses, one.Statuses);
-    EXPECT_EQ(four.Progress, one.Progress);
-    EXPECT_EQ(four.Questions, one.Questions);
-    EXPECT_EQ(four.Error, one.Error);
-    EXPECT_EQ(four.Outcome, one.Outcome);
-    EXPECT_EQ(four.Files, one.Files);
     EXPECT_EQ(one.Error.empty(), !c.BreakFrame5);
   }
 }
@@ -421,8 +426,10 @@ TEST_F(ConversionRunJobsTest, AStopAskedDuringAFrameEndsTheRunAfterItWithEveryFi
    private:
     std::atomic<bool>& stop_;
   };
-  for (const int jobs : {1, 4}) {
-    SCOPED_TRACE(jobs);
+  // Under `all` the workers rename the frames released to them: the stop holds as on one thread.
+  for (const auto& [jobs, policy] : {std::pair{1, OverwritePolicy::Ask}, std::pair{4, OverwritePolicy::Ask},
+                                     std::pair{1, OverwritePolicy::All}, std::pair{8, OverwritePolicy::All}}) {
+    SCOPED_TRACE(std::to_string(jobs) + (policy == OverwritePolicy::All ? " jobs, all" : " jobs, ask"));
     for (const auto& entry : std::filesystem::directory_iterator(out_.Path())) std::filesystem::remove(entry.path());
     std::atomic<bool> stop = false;
     StoppingHost host(stop);
@@ -430,6 +437,7 @@ TEST_F(ConversionRunJobsTest, AStopAskedDuringAFrameEndsTheRunAfterItWithEveryFi
     FrameState frame;
     RunControl control;
     control.Jobs = jobs;
+    control.Overwrite = policy;
     control.Stop = &stop;
     EXPECT_EQ(RunConversion(options_, frame, host, writers, control), RunOutcome::Interrupted);
     EXPECT_EQ(host.Status, "Convertion interrompue.");

@@ -54,14 +54,14 @@ class MidRunFaultTest : public ::testing::Test {
   fs::path MovedFolder() const { return work_.Path() / "out.moved"; }
 
   // The run's error, or "" when it ended without one.
-  std::string Run(int at, std::function<void()> sabotage, int jobs = 1) {
+  std::string Run(int at, std::function<void()> sabotage, int jobs = 1, OverwritePolicy policy = OverwritePolicy::Ask) {
     SabotageHost host;
     host.At = at;
     host.Sabotage = std::move(sabotage);
     FrameState frame;
     FileWriters writers;
     try {
-      RunConversion(options_, frame, host, writers, RunControl{jobs, OverwritePolicy::Ask});
+      RunConversion(options_, frame, host, writers, RunControl{jobs, policy});
     } catch (const Error& e) {
       return e.what();
     }
@@ -141,6 +141,25 @@ TEST_F(MidRunFaultTest, TemporariesOfAFolderMovedAwayAreRemovedWhereItWent) {
       ExpectWholeOutputs(MovedFolder(), 2);
       EXPECT_FALSE(fs::exists(OutFolder()));
     }
+  }
+}
+
+// Under `all` the workers rename the frames released to them, a little after the run's thread has shown
+// them: the folder that goes away while frame 3 is shown stops the run at one of frames 1 to 3, and
+// what was put under final names is the whole files of the frames before it, in film order.
+TEST_F(MidRunFaultTest, FolderMovedAwayUnderReleasedCommitsLeavesTheFramesBeforeWhole) {
+  VANTELOR_POSIX_ONLY("a folder with files open in it cannot be moved on Windows");
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(OutFolder());
+    fs::remove_all(MovedFolder());
+    fs::create_directory(OutFolder());
+    const std::string error = Run(3, [&] { fs::rename(OutFolder(), MovedFolder()); }, 8, OverwritePolicy::All);
+    EXPECT_NE(error, "");
+    const int done = static_cast<int>(testing::NamesIn(MovedFolder()).size()) / 2;
+    EXPECT_LE(done, 2);
+    ExpectWholeOutputs(MovedFolder(), done);
+    EXPECT_FALSE(fs::exists(OutFolder()));
   }
 }
 
