@@ -122,12 +122,10 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     temporaryPath_ = folder + temporaryName_;
     fd_ = -1;
     const TemporaryPlace place{temporaryPath_, folderFd, temporaryName_};
-    const bool allowed = CreateTemporary(place, [&] {
+    CreateTemporary(place, [&] {
       fd_ = ::openat(folderFd, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       return fd_ >= 0;
     }, ticket_);
-    // Refused once the process is removing its temporaries to end: as if interrupted.
-    if (!allowed) errno = EINTR;
     if (fd_ < 0) {
       if (errno == EEXIST) continue;
       temporaryPath_.clear();

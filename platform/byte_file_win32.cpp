@@ -61,7 +61,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryName(folder, name, attempt);
     HANDLE file = INVALID_HANDLE_VALUE;
-    DWORD error = ERROR_OPERATION_ABORTED;  // when the process is removing its temporaries to end
+    DWORD error = ERROR_SUCCESS;
     CreateTemporary(TemporaryPlace{temporaryPath_, -1, {}}, [&] {
       file = CreateFileW(WidenUtf8(temporaryPath_).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_HIDDEN, nullptr);

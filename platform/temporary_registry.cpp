@@ -3,8 +3,10 @@
 #include "platform/temporary_files_os.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace vantelor {
@@ -27,19 +29,25 @@ Registry& TheRegistry() {
   return *registry;
 }
 
+// The removal ends the process (a stop signal, the window's exit). A creation refused with an error
+// instead would race that end: its thread would report the error and the run end with it, not with
+// the signal's code.
+[[noreturn]] void WaitForTheEnd() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 }  // namespace
 
-bool CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket) {
+void CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket) {
   Registry& r = TheRegistry();
   ticket = 0;
-  if (r.Closing.load()) return false;
+  if (r.Closing.load()) WaitForTheEnd();
   const std::shared_lock creating(r.Creating);
-  if (r.Closed) return false;
-  if (!create()) return true;
+  if (r.Closed) WaitForTheEnd();
+  if (!create()) return;
   const std::lock_guard<std::mutex> guard(r.Lock);
   r.Places.emplace(++r.LastTicket, place);
   ticket = r.LastTicket;
-  return true;
 }
 
 void UnregisterTemporary(std::uint64_t ticket) {

@@ -19,9 +19,10 @@ struct TemporaryPlace {
 
 // Calls `create`, which makes the temporary and tells whether it did, and records its place, as one
 // step that removal cannot come between; `ticket` is then set, or 0 when `create` failed. Once removal
-// has begun (see RemoveAllTemporaries) `create` is not called and false is returned, so that nothing
-// new is left behind. The folder's descriptor must stay open while the temporary is registered.
-bool CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket);
+// has begun (see RemoveAllTemporaries) `create` is not called and the call never returns: the process
+// is ending, nothing new is left behind, and no error races the end. The folder's descriptor must
+// stay open while the temporary is registered.
+void CreateTemporary(const TemporaryPlace& place, const std::function<bool()>& create, std::uint64_t& ticket);
 // Forgets a temporary that was renamed into place or removed; 0 is ignored.
 void UnregisterTemporary(std::uint64_t ticket);
 // Removes every registered temporary and refuses every later one: for the end of the process, which
