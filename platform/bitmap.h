@@ -109,6 +109,10 @@ class Bitmap {
 struct BitmapLoadBuffers {
   std::vector<std::uint8_t> File;
   Bitmap Spare;  // decoded into, then swapped with the loaded picture
+  // The last large uncompressed file read: its size and its bytes up to its pixels. A film's next frame
+  // of that size is read in one read, its header and its rows, and taken when its header is the same.
+  std::uintmax_t LastSize = 0;
+  std::vector<std::uint8_t> LastHead;
 };
 
 // What the BMP at `path` is (its size and its format as decoded), after every check LoadFromFile makes,

@@ -18,6 +18,11 @@ class BitmapFile {
   std::uintmax_t Size() const { return size_; }
   // Reads up to `count` bytes at the current position; fewer only at the end of the file.
   std::size_t Read(std::uint8_t* data, std::size_t count);
+  // Reads `firstCount` bytes into `first` then `secondCount` into `second`, in one system call where the
+  // system has one; the bytes read in all, fewer only at the end of the file.
+  std::size_t ReadTwo(std::uint8_t* first, std::size_t firstCount, std::uint8_t* second, std::size_t secondCount);
+  // Goes back to the start of the file.
+  void Rewind();
 
  private:
   std::string path_;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,29 @@ std::size_t BitmapFile::Read(std::uint8_t* data, std::size_t count) {
     got += static_cast<std::size_t>(n);
   }
   return got;
+}
+
+std::size_t BitmapFile::ReadTwo(std::uint8_t* first, std::size_t firstCount, std::uint8_t* second,
+                                std::size_t secondCount) {
+  std::size_t got = 0;
+  const std::size_t count = firstCount + secondCount;
+  while (got < count) {
+    iovec pieces[2];
+    int used = 0;
+    if (got < firstCount) pieces[used++] = {first + got, firstCount - got};
+    const std::size_t intoSecond = got < firstCount ? 0 : got - firstCount;
+    pieces[used++] = {second + intoSecond, secondCount - intoSecond};
+    const ssize_t n = ::readv(static_cast<int>(handle_), pieces, used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw BitmapError::CannotOpen(path_);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+void BitmapFile::Rewind() {
+  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) throw BitmapError::CannotOpen(path_);
 }
 
 }  // namespace vantelor

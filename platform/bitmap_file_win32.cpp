@@ -42,4 +42,14 @@ std::size_t BitmapFile::Read(std::uint8_t* data, std::size_t count) {
   return got;
 }
 
+std::size_t BitmapFile::ReadTwo(std::uint8_t* first, std::size_t firstCount, std::uint8_t* second,
+                                std::size_t secondCount) {
+  const std::size_t got = Read(first, firstCount);
+  return got < firstCount ? got : got + Read(second, secondCount);
+}
+
+void BitmapFile::Rewind() {
+  if (!SetFilePointerEx(HandleOf(handle_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) throw BitmapError::CannotOpen(path_);
+}
+
 }  // namespace vantelor

@@ -27,8 +27,8 @@ constexpr std::uintmax_t WholeReadSize = std::uintmax_t{64} << 10;
 // a film of frames of one size zero-fills it once, not once per frame.
 class FrameFileRead {
  public:
-  FrameFileRead(const std::string& path, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check)
-      : file_(path), bytes_(bytes) {
+  FrameFileRead(BitmapFile& file, std::vector<std::uint8_t>& bytes, const BmpHeaderCheck& check)
+      : file_(file), bytes_(bytes) {
     const std::uintmax_t size = file_.Size();
     ReadTo(size <= WholeReadSize ? size : HeaderPrefixSize);
     wanted_ = size;
@@ -83,17 +83,41 @@ class FrameFileRead {
     got_ += file_.Read(bytes_.data() + got_, static_cast<std::size_t>(end) - got_);
   }
 
-  BitmapFile file_;
+  BitmapFile& file_;
   std::vector<std::uint8_t>& bytes_;
   std::size_t got_ = 0;
   std::uintmax_t wanted_ = 0;
 };
 
+// A film's frames are most often alike: a large frame file of the size of the last one read is read
+// in one read, as many bytes as the last one's header as its header and the rest straight into the
+// picture shaped as the last one was, and taken when its header is byte for byte the last one's (the
+// same header and size decode alike, and the header passed `check` then; it is asked again, as it is
+// for any file). Otherwise the file is read from its start again, as any other, and false returned.
+bool LoadAsTheLastFile(BitmapFile& file, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check, Bitmap& out) {
+  if (buffers.LastHead.empty() || file.Size() != buffers.LastSize) return false;
+  const std::span<const std::uint8_t> lastHead(buffers.LastHead);
+  const BmpRows rows = ShapeForBmpRows(lastHead, file.Size(), out);
+  if (buffers.File.size() < lastHead.size()) buffers.File.resize(lastHead.size());
+  const std::size_t got =
+      file.ReadTwo(buffers.File.data(), lastHead.size(), out.MutableScanLine(0).data(), rows.Bytes);
+  if (got == lastHead.size() + rows.Bytes && std::equal(lastHead.begin(), lastHead.end(), buffers.File.begin())) {
+    if (check) check(*PeekBmp(lastHead));
+    FinishBmpRows(rows, out);
+    return true;
+  }
+  file.Rewind();
+  return false;
+}
+
 // Loads the file into `out` as DecodeBmpInto would decode it: an uncompressed file's rows read from the
 // file straight into the picture, with no copy of its bytes beside it; any other file read whole and
 // decoded.
 void LoadFrameFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check, Bitmap& out) {
-  FrameFileRead read(path, buffers.File, check);
+  BitmapFile file(path);
+  if (LoadAsTheLastFile(file, buffers, check, out)) return;
+  buffers.LastHead.clear();
+  FrameFileRead read(file, buffers.File, check);
   if (!read.RowsAsStored()) {
     DecodeBmpInto(read.Whole(), out);
     return;
@@ -103,6 +127,12 @@ void LoadFrameFile(const std::string& path, BitmapLoadBuffers& buffers, const Bm
   std::uint8_t* const first = out.MutableScanLine(0).data();
   if (!read.ReadInto(rows.PixelOffset, first, rows.Bytes)) throw BitmapError::NotValid(BitmapFault::PixelData);
   FinishBmpRows(rows, out);
+  // Only a file read whole to its end can stand for the next: its size is then what its header needs.
+  if (file.Size() > WholeReadSize && read.Length() == file.Size() && rows.PixelOffset + rows.Bytes == file.Size() &&
+      rows.PixelOffset <= HeaderPrefixSize) {
+    buffers.LastSize = file.Size();
+    buffers.LastHead.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(rows.PixelOffset));
+  }
 }
 
 // A refusal names the file; "Cannot open file" does so in its message already.
@@ -152,7 +182,8 @@ void Bitmap::LoadFromFileAs8Bit(const std::string& path, BitmapLoadBuffers& buff
 BmpSummary CheckBmpFile(const std::string& path, BitmapLoadBuffers& buffers, const BmpHeaderCheck& check) {
   BmpSummary summary;
   NamingTheFile(path, [&] {
-    FrameFileRead read(path, buffers.File, check);
+    BitmapFile file(path);
+    FrameFileRead read(file, buffers.File, check);
     if (read.Summary && !read.Summary->Rle) {
       const std::span<const std::uint8_t> head = read.Head();
       if (CheckBmpWithoutPixels(head, read.Length())) {

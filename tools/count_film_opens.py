@@ -2,8 +2,9 @@
 """Counts, with strace, what one run of the batch command does to the film and to its output folder over
 a film of 300 frames: how often it lists the film folder, opens, reads and looks up (stat) each frame,
 and how many lookups in the output folder find nothing there. A run should list the folder once, open
-each frame once, read each frame at most twice (a file over 64 KiB: its header, checked before its rows
-are read into the picture), look each frame up once (its time and identity, by the listing; the first
+each frame once, read each frame once (a file over 64 KiB in one read of its header and its rows when
+its header and size are those of the frame before it on the same thread; the first such frame of each
+thread twice: its header, checked before its rows are read into the picture), look each frame up once (its time and identity, by the listing; the first
 frame twice), and make no lookup that finds nothing in the output folder.
 
     tools/count_film_opens.py [--check] EXE [EXE ...] [-- OPTIONS...]   (default: --fits 16 --pic -j 1)
@@ -47,7 +48,7 @@ def joined(lines):
 
 def count(exe, film, out, options):
     trace = out.parent / "trace"
-    command = ["strace", "-f", "-qq", "-y", "-o", str(trace), "-e", "trace=%file,%stat,read,pread64", exe, str(film),
+    command = ["strace", "-f", "-qq", "-y", "-o", str(trace), "-e", "trace=%file,%stat,read,pread64,readv", exe, str(film),
                "-o", str(out), "--overwrite", "all", "-q"] + options
     # LeakSanitizer cannot run under ptrace: a sanitizer build is traced without it.
     asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
@@ -60,7 +61,7 @@ def count(exe, film, out, options):
     missing = 0
     for line in joined(trace.read_text().splitlines()):
         on_fd = ON_FD.match(line)
-        if on_fd and on_fd.group(1) in ("read", "pread64"):
+        if on_fd and on_fd.group(1) in ("read", "pread64", "readv"):
             if on_fd.group(2).startswith(str(film) + "/"):
                 reads[pathlib.Path(on_fd.group(2)).name] += 1
             continue
@@ -120,6 +121,7 @@ def main():
                 print("  lookups in the output folder that found nothing: %d" % missing)
                 bounds = [("listings of the folder", listings, 1), ("opens of a frame", per_frame(opens)[1], 1),
                           ("reads of a frame", per_frame(reads)[1], 2),
+                          ("reads of the frames", per_frame(reads)[2], FRAMES + 16),
                           ("stats of the frames", per_frame(looks)[2], FRAMES + 1),
                           ("failed lookups in the output folder", missing, 0)]
                 failures += ["%s %s: %s %d, at most %d" % (exe, " ".join(options), what, got, most)

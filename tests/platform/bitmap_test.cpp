@@ -644,6 +644,53 @@ TEST_P(FormatTest, ALargeFileGivesThePictureDecodedFromMemory) {
   std::filesystem::remove(path);
 }
 
+// Frames of one size read one after the other with the same buffers (a film on one thread): the next
+// is read in one read as if it were the last one again, and taken only when its header is the same.
+// Each gives the picture decoded from memory: new pixels under the same header, then a file of the
+// same size whose header differs (its rows top-down), then the first again.
+TEST_P(FormatTest, FramesOfOneSizeInARowGiveThePicturesDecodedFromMemory) {
+  const FormatCase& c = GetParam();
+  BmpSpec spec = c.Spec;
+  spec.Width = 401;
+  spec.Height = 300;
+  const Bytes first = EncodeBmp(spec, c.Raw);
+  const Bytes other = EncodeBmp(spec, [&](int x, int y) { return c.Raw((x + 7) % spec.Width, (y + 3) % spec.Height); });
+  Bytes topDown = other;
+  PatchLe32(topDown, 22, static_cast<std::uint32_t>(-spec.Height));
+  const std::string path = TempPath("frame.bmp");
+  Bitmap loaded;
+  BitmapLoadBuffers buffers;
+  int index = 0;
+  for (const Bytes& bytes : {first, other, topDown, first}) {
+    SCOPED_TRACE(c.Name + " file " + std::to_string(index++));
+    vantelor::testing::WriteFileBytes(path, bytes);
+    Bitmap fresh;
+    bool freshTaken = true;
+    try {
+      fresh.LoadFromMemory(bytes);
+    } catch (const BitmapError&) {
+      freshTaken = false;
+    }
+    bool loadedTaken = true;
+    try {
+      loaded.LoadFromFile(path, buffers);
+    } catch (const BitmapError&) {
+      loadedTaken = false;
+    }
+    ASSERT_EQ(loadedTaken, freshTaken);
+    if (!freshTaken) continue;
+    ASSERT_EQ(loaded.Format(), fresh.Format());
+    ASSERT_EQ(loaded.Height(), fresh.Height());
+    ASSERT_EQ(loaded.Stride(), fresh.Stride());
+    for (int y = 0; y < fresh.Height(); ++y) {
+      const auto got = loaded.ScanLine(y);
+      const auto want = fresh.ScanLine(y);
+      ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "row " << y;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(BitmapFileTest, AMissingFileCannotBeOpened) {
   Bitmap bitmap;
   try {
