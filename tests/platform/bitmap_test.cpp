@@ -571,6 +571,18 @@ TEST(BitmapFileTest, LoadsAFileAsFromMemory) {
 
 // Frames are loaded one after another into the same picture and buffers: nothing a larger frame of set
 // bits left in them shows in the next frame's bytes, row padding included.
+// The same format, shape and bytes, row by row.
+void ExpectSamePicture(const Bitmap& got, const Bitmap& want) {
+  ASSERT_EQ(got.Format(), want.Format());
+  ASSERT_EQ(got.Stride(), want.Stride());
+  ASSERT_EQ(got.Height(), want.Height());
+  for (int y = 0; y < want.Height(); ++y) {
+    const auto gotRow = got.ScanLine(y);
+    const auto wantRow = want.ScanLine(y);
+    ASSERT_TRUE(std::equal(gotRow.begin(), gotRow.end(), wantRow.begin(), wantRow.end())) << "row " << y;
+  }
+}
+
 TEST_P(FormatTest, AReusedPictureAndLoadBuffersGiveTheBytesOfAFreshLoad) {
   const FormatCase& c = GetParam();
   const Bytes bytes = EncodeBmp(c.Spec, c.Raw);
@@ -588,14 +600,7 @@ TEST_P(FormatTest, AReusedPictureAndLoadBuffersGiveTheBytesOfAFreshLoad) {
   for (const std::string& path : {big, small, small}) bitmap.LoadFromFile(path, buffers);
   std::filesystem::remove(big);
   std::filesystem::remove(small);
-  ASSERT_EQ(bitmap.Format(), fresh.Format());
-  ASSERT_EQ(bitmap.Stride(), fresh.Stride());
-  ASSERT_EQ(bitmap.Height(), fresh.Height());
-  for (int y = 0; y < fresh.Height(); ++y) {
-    const auto got = bitmap.ScanLine(y);
-    const auto want = fresh.ScanLine(y);
-    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "row " << y;
-  }
+  ExpectSamePicture(bitmap, fresh);
 }
 
 // A file larger than one read has its rows read from the file straight into the picture: the picture
@@ -679,14 +684,7 @@ TEST_P(FormatTest, FramesOfOneSizeInARowGiveThePicturesDecodedFromMemory) {
     }
     ASSERT_EQ(loadedTaken, freshTaken);
     if (!freshTaken) continue;
-    ASSERT_EQ(loaded.Format(), fresh.Format());
-    ASSERT_EQ(loaded.Height(), fresh.Height());
-    ASSERT_EQ(loaded.Stride(), fresh.Stride());
-    for (int y = 0; y < fresh.Height(); ++y) {
-      const auto got = loaded.ScanLine(y);
-      const auto want = fresh.ScanLine(y);
-      ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "row " << y;
-    }
+    ExpectSamePicture(loaded, fresh);
   }
   std::filesystem::remove(path);
 }
