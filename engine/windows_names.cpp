@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "engine/capture_report.h"
+#include "engine/fits_sequence_output.h"
 #include "engine/frame_planning.h"
 #include "engine/obs_time.h"
 #include "engine/output_formats.h"
@@ -46,7 +48,14 @@ bool IsNameWindowsRefuses(std::string_view path) {
 std::optional<std::string> FindWindowsRefusedOutput(const ConversionOptions& options, const FrameSource& source,
                                                     const OutputFormats& formats) {
   try {
-    if (options.SerOutput && IsNameWindowsRefuses(SerOutputPath(options))) return SerOutputPath(options);
+    // The film-wide files first, named as the run names them (without the WinJUPOS preset, whose names
+    // are dates).
+    const bool sequence = options.FitsSequenceOutput && options.ColourMode != kModeLayers;
+    for (const auto& [wanted, path] : {std::pair{options.SerOutput, SerOutputPath(options)},
+                                       std::pair{sequence, FitsSequencePath(options)},
+                                       std::pair{options.Report, CaptureReportPath(options)}}) {
+      if (wanted && IsNameWindowsRefuses(path)) return path;
+    }
     ConversionOptions runOptions = options;
     runOptions.InputPrefix = source.NamePrefix(options.InputPrefix);
     const ObsTimeRule rule(runOptions);

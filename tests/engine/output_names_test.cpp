@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/path_text.h"
@@ -122,7 +123,8 @@ class WindowsNamesCommandTest : public ::testing::Test {
 // is the console. On Windows nothing is converted and the one message says why; elsewhere the run
 // goes on after one warning.
 TEST_F(WindowsNamesCommandTest, DeviceOutputsAreRefusedOnWindowsAndWarnedOfElsewhere) {
-  for (const char* args : {"--output-prefix com --pic", "--output-prefix con --no-pic --ser", "--output-prefix a:b --pic"}) {
+  for (const char* args : {"--output-prefix com --pic", "--output-prefix con --no-pic --ser",
+                           "--output-prefix nul --no-pic --fits-sequence", "--output-prefix a:b --pic"}) {
     SCOPED_TRACE(args);
     testing::TempDir out;
     const testing::CommandResult r = Convert(args, out);
@@ -137,6 +139,18 @@ TEST_F(WindowsNamesCommandTest, DeviceOutputsAreRefusedOnWindowsAndWarnedOfElsew
       EXPECT_NE(r.Err.find("attention"), std::string::npos) << r.Err;
       EXPECT_FALSE(testing::NamesIn(out.Path()).empty());
     }
+  }
+  // The capture report is named from the film: a film folder "aux" gives aux.rapport.txt.
+  {
+    testing::TempDir out;
+    const std::filesystem::path aux = film_.Path() / "aux";
+    std::filesystem::create_directory(aux);
+    for (const char* frame : {"img1.bmp", "img2.bmp"}) std::filesystem::copy_file(film_.Path() / frame, aux / frame);
+    const testing::CommandResult r =
+        testing::RunCommand(testing::ShellQuote(VANTELOR_CONVERT) + " " + testing::ShellQuote(aux.string()) + " -o " +
+                            testing::ShellQuote(out.Str()) + " --obs-time 2001-03-04T21:05:12 --pic --report");
+    EXPECT_NE(r.Err.find("aux.rapport.txt"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.ExitCode, testing::kOnWindows ? 1 : 0) << r.Err;
   }
   // A fixed width makes com01.pic, a file like any other.
   testing::TempDir out;
