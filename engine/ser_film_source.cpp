@@ -1,10 +1,7 @@
 #include "engine/ser_film_source.h"
 
-#include <algorithm>
-
 #include "frames/frame_loader.h"
 #include "frames/ser_frame_loader.h"
-#include "engine/path_text.h"
 #include "platform/text.h"
 #include "platform/ser_time.h"
 #include "platform/utf8_path.h"
@@ -12,15 +9,7 @@
 namespace vantelor {
 
 SerFilmSource::SerFilmSource(const std::string& path, const FrameLimits& limits, SerDamage damage)
-    : path_(path), stem_(FilmFileStem(path)), numberWidth_(0), file_(path, damage), limits_(limits) {
-  numberWidth_ = std::max<int>(4, static_cast<int>(std::to_string(file_.FrameCount()).size()));
-}
-
-std::string SerFilmSource::FrameName(int k) const {
-  return NamePrefix("") + PadWithZeros(std::to_string(k + 1), numberWidth_);
-}
-
-std::string SerFilmSource::NamePrefix(const std::string&) const { return stem_ + "_"; }
+    : FilmFileSource(path), file_(path, damage), limits_(limits) {}
 
 // A stamp outside the times the run takes falls back to the file's time (see TimeWarning).
 UnixNanos SerFilmSource::RecordedTime(int k) const {
@@ -33,15 +22,13 @@ UnixNanos SerFilmSource::RecordedTime(int k) const {
 
 std::vector<std::string> SerFilmSource::ScanWarnings() const {
   if (file_.SalvageNote().empty()) return {};
-  return {Utf8FromPath(PathFromUtf8(path_).filename()) + " : " + file_.SalvageNote()};
+  return {Utf8FromPath(PathFromUtf8(Path()).filename()) + " : " + file_.SalvageNote()};
 }
 
 FilmTexts SerFilmSource::HeaderTexts() const {
   const SerHeader& h = file_.Header();
   return {FromWindows1252(h.Observer), FromWindows1252(h.Instrument), FromWindows1252(h.Telescope)};
 }
-
-std::string SerFilmSource::FrameLabel(int k) const { return path_ + ", image " + std::to_string(k + 1); }
 
 std::string SerFilmSource::TimeWarning(int k) const {
   const std::optional<SerTicks> stamp = file_.FrameStamp(k);
@@ -51,14 +38,9 @@ std::string SerFilmSource::TimeWarning(int k) const {
 }
 
 void SerFilmSource::LoadFrame(int k, FrameState& frame, int colourMode) const {
-  frame.CurrentFramePath = path_;
+  frame.CurrentFramePath = Path();
   LoadSerFrame(frame, file_, k, colourMode, limits_);
   frame.RecordedTime = RecordedTime(k);
-}
-
-bool SerFilmSource::LoadFirstFrame(FrameState& frame, int colourMode) const {
-  LoadFrame(0, frame, colourMode);
-  return true;
 }
 
 }  // namespace vantelor
