@@ -52,4 +52,31 @@ class FilmOutput {
   virtual std::string Path() const = 0;
 };
 
+// The name of a film-wide file: the output prefix with `extension` in the output folder ("i.ser"); with
+// "keep name", or an empty prefix, the film's own name (its folder's last part, a film file's name
+// without its extension). A film-wide name (the WinJUPOS preset's) takes the place of both.
+std::string FilmWideOutputPath(const ConversionOptions& options, const std::string& filmWideName,
+                               const std::string& extension);
+
+// A film-wide output's one file before the gate: asked about once, before the first frame, and
+// committed after the last as the answer allows.
+class FilmFileAnswer {
+ public:
+  // Asks the gate about `path`: true when the file is to be written (Started() is then Write). With
+  // `skip` an existing file is kept and none is written; with `never` the run stops.
+  bool Ask(ExistingFileGate& gate, const std::string& path);
+  FilmOutput::Start Started() const { return start_; }
+  // Puts `file` under its name as the answer allows. False when the run must end interrupted (`never`,
+  // and a file appeared meanwhile under the name).
+  template <typename File>
+  bool Commit(File& file) const {
+    return file.Commit(ExistingFileGate::CommitOf(decision_)) || gate_->OnNameTaken() != GateDecision::Stop;
+  }
+
+ private:
+  FilmOutput::Start start_ = FilmOutput::Start::None;
+  GateDecision decision_ = GateDecision::Replace;
+  const ExistingFileGate* gate_ = nullptr;
+};
+
 }  // namespace vantelor

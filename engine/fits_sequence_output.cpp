@@ -1,45 +1,30 @@
 #include "engine/fits_sequence_output.h"
 
 #include "engine/frame_planning.h"
-#include "engine/path_text.h"
 #include "frames/samples.h"
 #include "platform/errors.h"
-#include "platform/text.h"
 
 namespace vantelor {
 
 std::string FitsSequencePath(const ConversionOptions& options, const std::string& filmWideName) {
-  const std::string prefix = TrimText(options.OutputPrefix);
-  const std::string name = !filmWideName.empty()                        ? filmWideName
-                           : options.KeepFrameName || prefix.empty() ? FilmStem(options.FilmFolder)
-                                                                     : prefix;
-  return AddBackslash(options.OutputFolder) + name + ".fit";
+  return FilmWideOutputPath(options, filmWideName, ".fit");
 }
 
-RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) : gate_(&start.Gate) {
+RunFitsSequenceOutput::RunFitsSequenceOutput(const FilmOutputStart& start) {
   const ConversionOptions& options = start.Options;
   const bool monoMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean;
   if (!options.FitsSequenceOutput || !monoMode || start.FrameCount <= 0) return;
   path_ = FitsSequencePath(options, start.FilmWideName);
   start.Inputs.RefuseAsOutput(path_, "La séquence FITS de sortie");
   // One output of one file: kept whole, or written.
-  decision_ = start.Gate.Decide(path_);
-  switch (decision_) {
-    case GateDecision::Stop: start_ = Start::Stop; return;
-    case GateDecision::SkipFile:
-    case GateDecision::SkipFrame: return;
-    case GateDecision::Replace:
-    case GateDecision::WriteNew: break;
-  }
-  file_ = start.Writers.OpenFitsSequence(path_, options.FitsDepth, options.Checksum);
-  start_ = Start::Write;
+  if (answer_.Ask(start.Gate, path_)) file_ = start.Writers.OpenFitsSequence(path_, options.FitsDepth, options.Checksum);
 }
 
 bool RunFitsSequenceOutput::Finish() {
   if (!file_) return true;
-  const bool committed = file_->Commit(ExistingFileGate::CommitOf(decision_));
+  const bool committed = answer_.Commit(*file_);
   file_.reset();
-  return committed || gate_->OnNameTaken() != GateDecision::Stop;
+  return committed;
 }
 
 }  // namespace vantelor

@@ -20,7 +20,7 @@ class RunFitsSequenceOutput : public FilmOutput {
  public:
   explicit RunFitsSequenceOutput(const FilmOutputStart& start);
 
-  Start Started() const override { return start_; }
+  Start Started() const override { return answer_.Started(); }
   bool Writing() const override { return file_ != nullptr; }
   SerFramePart Put(int k, const WriterContext& context, const FramePlan& plan) override {
     return file_->PutFrame(k, context, plan);
@@ -30,9 +30,7 @@ class RunFitsSequenceOutput : public FilmOutput {
   std::string Path() const override { return path_; }
 
  private:
-  Start start_ = Start::None;
-  GateDecision decision_ = GateDecision::Replace;
-  const ExistingFileGate* gate_ = nullptr;
+  FilmFileAnswer answer_;
   std::string path_;
   std::unique_ptr<FitsSequenceFile> file_;
 };

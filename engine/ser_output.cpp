@@ -1,12 +1,10 @@
 #include "engine/ser_output.h"
 
 #include "engine/frame_planning.h"
-#include "engine/path_text.h"
 #include "formats/ser_writer.h"
 #include "frames/samples.h"
 #include "platform/dir_search.h"
 #include "platform/errors.h"
-#include "platform/text.h"
 
 namespace vantelor {
 namespace {
@@ -24,10 +22,7 @@ SerTicks UtcMinusLocal(const std::function<CivilTime()>& localClock, const std::
 }  // namespace
 
 std::string SerOutputPath(const ConversionOptions& options, const std::string& filmWideName) {
-  if (!filmWideName.empty()) return AddBackslash(options.OutputFolder) + filmWideName + ".ser";
-  const std::string prefix = TrimText(options.OutputPrefix);
-  const std::string name = options.KeepFrameName || prefix.empty() ? FilmStem(options.FilmFolder) : prefix;
-  return AddBackslash(options.OutputFolder) + name + ".ser";
+  return FilmWideOutputPath(options, filmWideName, ".ser");
 }
 
 SerTicks SerStampOf(const FramePlan& plan, bool preciseTime) {
@@ -49,7 +44,7 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, con
                            FrameWriters& writers, ExistingFileGate& gate,
                            const std::function<CivilTime()>& localClock, const std::function<CivilTime()>& utcClock,
                            const std::string& filmWideName)
-    : precise_(options.PreciseTime), gate_(&gate) {
+    : precise_(options.PreciseTime) {
   const bool knownMode = options.ColourMode == kModeMono || options.ColourMode == kModeMean ||
                          options.ColourMode == kModeLayers;
   if (!options.SerOutput || !knownMode || frameCount <= 0) return;
@@ -58,28 +53,20 @@ RunSerOutput::RunSerOutput(const ConversionOptions& options, int frameCount, con
   // "Keep name" into the SER film's own folder, by whatever path, would replace the film by its copy.
   inputs.RefuseAsOutput(path, "Le fichier SER de sortie");
   // The SER file is one output of one file: kept whole, or written.
-  decision_ = gate.Decide(path);
-  switch (decision_) {
-    case GateDecision::Stop: start_ = Start::Stop; return;
-    case GateDecision::SkipFile:
-    case GateDecision::SkipFrame: return;
-    case GateDecision::Replace:
-    case GateDecision::WriteNew: break;
-  }
+  if (!answer_.Ask(gate, path)) return;
   SerWriterSettings settings;
   settings.Observer = options.Observer;
   settings.Instrument = options.Instrument;
   settings.Telescope = options.Telescope;
   settings.UtcMinusLocal = UtcMinusLocal(localClock, utcClock);
   file_ = writers.OpenSerFilm(path, options.ColourMode, settings);
-  start_ = Start::Write;
 }
 
 bool RunSerOutput::Finish() {
   if (!file_) return true;
-  const bool committed = file_->Commit(ExistingFileGate::CommitOf(decision_));
+  const bool committed = answer_.Commit(*file_);
   file_.reset();
-  return committed || gate_->OnNameTaken() != GateDecision::Stop;
+  return committed;
 }
 
 }  // namespace vantelor

@@ -14,9 +14,7 @@
 
 namespace vantelor {
 
-// The SER file of a run: the output prefix with ".ser" in the output folder ("i.ser"); with "keep
-// name", or an empty prefix, the film's own name (its folder's last part, a film file's name without
-// its extension). A film-wide name (the WinJUPOS preset's) takes the place of both.
+// The SER file of a run, named as every film-wide file, with ".ser" ("i.ser").
 std::string SerOutputPath(const ConversionOptions& options, const std::string& filmWideName = {});
 
 // A frame's trailer stamp: with precise time its observation time rounded down to its tick (the plan's
@@ -43,7 +41,7 @@ class RunSerOutput : public FilmOutput {
       : RunSerOutput(start.Options, start.FrameCount, start.Inputs, start.Writers, start.Gate, start.LocalClock,
                      start.UtcClock, start.FilmWideName) {}
 
-  Start Started() const override { return start_; }
+  Start Started() const override { return answer_.Started(); }
   bool Writing() const override { return file_ != nullptr; }
 
   // On a worker: writes the frame's samples at its place in the file. Raises nothing.
@@ -59,10 +57,8 @@ class RunSerOutput : public FilmOutput {
   std::string Path() const override { return path_; }
 
  private:
-  Start start_ = Start::None;
   bool precise_ = false;
-  GateDecision decision_ = GateDecision::Replace;
-  const ExistingFileGate* gate_ = nullptr;
+  FilmFileAnswer answer_;
   std::unique_ptr<SerFilmFile> file_;
   std::string path_;
 };
