@@ -140,8 +140,9 @@ TEST_F(WindowsNamesCommandTest, DeviceOutputsAreRefusedOnWindowsAndWarnedOfElsew
       EXPECT_FALSE(testing::NamesIn(out.Path()).empty());
     }
   }
-  // The capture report is named from the film: a film folder "aux" gives aux.rapport.txt.
-  {
+  // The capture report is named from the film: a film folder "aux" gives aux.rapport.txt, warned of.
+  // (Windows holds no folder of that name: there no film can give it.)
+  if (!testing::kOnWindows) {
     testing::TempDir out;
     const std::filesystem::path aux = film_.Path() / "aux";
     std::filesystem::create_directory(aux);
@@ -150,7 +151,7 @@ TEST_F(WindowsNamesCommandTest, DeviceOutputsAreRefusedOnWindowsAndWarnedOfElsew
         testing::RunCommand(testing::ShellQuote(VANTELOR_CONVERT) + " " + testing::ShellQuote(aux.string()) + " -o " +
                             testing::ShellQuote(out.Str()) + " --obs-time 2001-03-04T21:05:12 --pic --report");
     EXPECT_NE(r.Err.find("aux.rapport.txt"), std::string::npos) << r.Err;
-    EXPECT_EQ(r.ExitCode, testing::kOnWindows ? 1 : 0) << r.Err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
   }
   // A fixed width makes com01.pic, a file like any other.
   testing::TempDir out;
